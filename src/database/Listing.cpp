@@ -1,0 +1,68 @@
+#include "database/Listing.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+bool IsFolder(DWORD attributes) { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
+
+bool Selected(const WIN32_FIND_DATAA& found, Listing selection) {
+    DWORD attributes = found.dwFileAttributes;
+    switch (selection) {
+        case Listing::Ordinary:
+            return !IsFolder(attributes) && !(attributes & kHiddenOrSystem);
+        case Listing::EveryFile:
+            return !IsFolder(attributes);
+        case Listing::WithFolders:
+            return !(attributes & kHiddenOrSystem);
+    }
+    return false;
+}
+
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    ~FindHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// A name with wildcards is a pattern, never the name of an existing entry.
+bool HasWildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
+
+bool FindExact(const std::string& path, WIN32_FIND_DATAA& found) {
+    if (path.empty() || HasWildcard(path)) return false;
+    FindHandle find(FindFirstFileA(path.c_str(), &found));
+    return find.get() != INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+std::vector<std::string> ListNames(const std::string& pattern, Listing selection) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    FindHandle find(FindFirstFileA(pattern.c_str(), &found));
+    if (find.get() == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (Selected(found, selection)) names.emplace_back(found.cFileName);
+    } while (FindNextFileA(find.get(), &found));
+    return names;
+}
+
+bool OrdinaryFileExists(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    return FindExact(path, found) && Selected(found, Listing::Ordinary);
+}
+
+bool EntryExists(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    return FindExact(path, found) && Selected(found, Listing::WithFolders);
+}

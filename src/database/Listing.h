@@ -1,0 +1,20 @@
+#pragma once
+// Folder listings with the three attribute selections the program uses, and the
+// existence tests built on them.
+#include <string>
+#include <vector>
+
+enum class Listing {
+    Ordinary,     // files neither hidden nor system; no folders
+    EveryFile,    // every file, whatever its attributes; no folders
+    WithFolders,  // folders neither hidden nor system, "." and "..", and ordinary files
+};
+
+// Names of the entries that match `pattern` (a folder path and a wildcard), in the
+// order the system lists them. A folder that cannot be listed yields no names.
+std::vector<std::string> ListNames(const std::string& pattern, Listing selection);
+
+// An ordinary file (not a folder, not hidden, not system) at exactly this path.
+bool OrdinaryFileExists(const std::string& path);
+// Any entry, file or folder, that is neither hidden nor system, at this path.
+bool EntryExists(const std::string& path);

@@ -1,0 +1,60 @@
+#include "database/StockCars.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string LoadCarNamesText() {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceExA(module, "HP2", "CARNAMES", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const char* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (!data)
+        throw std::runtime_error(
+            "The stock car table (resource HP2 \"CARNAMES\") is missing from the program. Please reinstall Vantrell.");
+    std::string text(data, SizeofResource(module, found));
+    // The resource is padded with NULs that belong to no name.
+    text.erase(text.find_last_not_of('\0') + 1);
+    return text;
+}
+
+// Position of the folder name in the table, or -1.
+int FindFolder(const std::vector<std::string>& table, const std::string& folder) {
+    std::string wanted = LowerCase(folder);
+    for (std::size_t i = 0; i < table.size(); i += 2)
+        if (table[i] == wanted) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+std::vector<std::string> StockCarTable() {
+    std::string text = LoadCarNamesText();
+    std::vector<std::string> strings;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find("\r\n", start);
+        strings.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return strings;
+}
+
+bool IsStockCar(const std::string& folder) { return FindFolder(StockCarTable(), folder) >= 0; }
+
+std::string StockCarName(const std::string& folder) {
+    std::vector<std::string> table = StockCarTable();
+    int position = FindFolder(table, folder);
+    if (position < 0 || position + 1 >= static_cast<int>(table.size())) return {};
+    return table[position + 1];
+}

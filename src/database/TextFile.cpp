@@ -1,0 +1,85 @@
+#include "database/TextFile.h"
+
+#include <windows.h>
+
+#include "startup/Errors.h"
+
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() { Close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    void Close() {
+        if (IsOpen()) CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+void WriteAll(HANDLE file, const std::string& content, const std::string& path) {
+    DWORD written = 0;
+    if (!content.empty() &&
+        (!WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
+         written != content.size()))
+        ThrowLastError("Could not write", path);
+    if (!FlushFileBuffers(file)) ThrowLastError("Could not write", path);
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) ThrowLastError("Could not open", path);
+    std::string content;
+    char buffer[16384];
+    DWORD got = 0;
+    do {
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) ThrowLastError("Could not read", path);
+        content.append(buffer, got);
+    } while (got > 0);
+    return content;
+}
+
+void ReplaceFileContent(const std::string& path, const std::string& content) {
+    std::string temporary = path + ".new";
+    {
+        FileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.IsOpen()) ThrowLastError("Could not create", temporary);
+        try {
+            WriteAll(file.get(), content, temporary);
+        } catch (...) {
+            file.Close();
+            DeleteFileA(temporary.c_str());
+            throw;
+        }
+    }
+    if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD code = GetLastError();
+        DeleteFileA(temporary.c_str());
+        throw SystemError("Could not replace", path, code);
+    }
+}
+
+void AppendToFile(const std::string& path, const std::string& content) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+    if (!file.IsOpen()) ThrowLastError("Could not open", path);
+    LARGE_INTEGER zero{}, oldEnd{};
+    if (!SetFilePointerEx(file.get(), zero, &oldEnd, FILE_END)) ThrowLastError("Could not write", path);
+    try {
+        WriteAll(file.get(), content, path);
+    } catch (...) {
+        SetFilePointerEx(file.get(), oldEnd, nullptr, FILE_BEGIN);
+        SetEndOfFile(file.get());
+        throw;
+    }
+}

@@ -1,0 +1,62 @@
+#include "startup/Host.h"
+
+#include <shellapi.h>
+
+namespace {
+
+class RealHost final : public Host {
+public:
+    int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override {
+        return MessageBoxA(owner, text.c_str(), title.c_str(), style);
+    }
+    [[noreturn]] void EndProgramAtOnce() override { ExitProcess(0); }
+    double SecondsOfDay() override {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        return now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
+    }
+    void PumpEvents() override {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // Keep the quit for the main loop that owns it.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            DispatchEvent(msg);
+        }
+    }
+    void ShellOpen(const std::string& target, const std::string& workingFolder) override {
+        ShellExecuteA(nullptr, "open", target.c_str(), "", workingFolder.c_str(), SW_SHOWDEFAULT);
+    }
+    BOOL OpenFileDialog(OPENFILENAMEA* request) override { return GetOpenFileNameA(request); }
+};
+
+RealHost gRealHost;
+Host* gHost = &gRealHost;
+
+}  // namespace
+
+Host& TheHost() { return *gHost; }
+
+void UseHost(Host* host) { gHost = host ? host : &gRealHost; }
+
+void DispatchEvent(MSG& msg) {
+    HWND active = GetActiveWindow();
+    if (active && IsDialogMessageA(active, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+bool SecondsPassedSince(double start, double seconds) {
+    double elapsed = TheHost().SecondsOfDay() - start;
+    if (elapsed < 0) elapsed += 86400.0;  // the day changed while we waited
+    return elapsed > seconds;
+}
+
+void PauseOneSecond() {
+    double start = TheHost().SecondsOfDay();
+    do {
+        TheHost().PumpEvents();
+    } while (!SecondsPassedSince(start, 1.0));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The few places where the program meets the user or the outside world
+// directly. The product uses the real Win32 calls; tests install a scripted
+// host so every path runs without a person and without real waiting.
+#include <windows.h>
+#include <commdlg.h>
+#include <cstdlib>
+#include <string>
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // A modal message box; answers IDOK, IDYES, ... as MessageBoxA does.
+    virtual int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) = 0;
+    // Ends the process at once: no window's closing handler runs.
+    [[noreturn]] virtual void EndProgramAtOnce() = 0;
+    // Seconds since midnight, as a fraction.
+    virtual double SecondsOfDay() = 0;
+    // Lets the GUI process the window events that are waiting.
+    virtual void PumpEvents() = 0;
+    // ShellExecuteA with the verb "open".
+    virtual void ShellOpen(const std::string& target, const std::string& workingFolder) = 0;
+    // GetOpenFileNameA.
+    virtual BOOL OpenFileDialog(OPENFILENAMEA* request) = 0;
+};
+
+// The host in use; the real one unless a test installed another.
+Host& TheHost();
+// Installs a host (a test's fake); nullptr restores the real one.
+void UseHost(Host* host);
+
+// Short forms for the callers.
+inline int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) {
+    return TheHost().Ask(owner, text, title, style);
+}
+[[noreturn]] inline void EndProgramAtOnce() {
+    TheHost().EndProgramAtOnce();
+    std::abort();  // no host returns from here
+}
+
+// Hands one window event to its window, with the keyboard handling of dialogs
+// (Tab, Enter, Escape, access keys) for the active window.
+void DispatchEvent(MSG& msg);
+
+// Keeps window events flowing for about one second, so a final notice stays readable.
+void PauseOneSecond();
+// True once more than `seconds` have passed since `start` (a SecondsOfDay reading),
+// also when midnight has passed in between.
+bool SecondsPassedSince(double start, double seconds);

@@ -1,0 +1,108 @@
+#include "startup/frmStatus.h"
+
+#include <commctrl.h>
+
+#include "startup/mMain.h"
+#include "ui/Layout.h"
+
+namespace {
+
+constexpr char kClassName[] = "VantrellStatus";
+constexpr DWORD kStyle = WS_POPUP | WS_DLGFRAME | WS_CLIPCHILDREN;
+// A tool window stays out of the task bar.
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW;
+constexpr int kClientWidthTwips = 4800, kClientHeightTwips = 495, kLabelTopTwips = 120;
+
+struct frmStatus {
+    HWND window = nullptr;
+    HWND lblInfo = nullptr;
+    Font font;
+    int dpi = 96;
+
+    void Create();
+    void ShowIt(const std::string& text);
+    void HideIt() { ShowWindow(window, SW_HIDE); }
+    void CentreLabel(const std::string& text);
+};
+
+frmStatus* gStatus = nullptr;
+
+LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORSTATIC) {
+        // The label is transparent over the window's background.
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterStatusClass() {
+    WNDCLASSA windowClass{};
+    if (GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &windowClass)) return;
+    windowClass.lpfnWndProc = StatusProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassA(&windowClass);
+}
+
+void frmStatus::Create() {
+    InitCommonControls();
+    RegisterStatusClass();
+    dpi = ScreenDpi();
+    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi), TwipsToPixels(kClientHeightTwips, dpi),
+                                    kStyle, kExStyle);
+    POINT corner = CentredPosition(size);
+    window = CreateWindowExA(kExStyle, kClassName, "", kStyle, corner.x, corner.y, size.cx, size.cy, nullptr,
+                             nullptr, GetModuleHandleA(nullptr), nullptr);
+    font = Font(8.25, dpi);
+    lblInfo = CreateWindowExA(0, "STATIC", "#", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, window,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(lblInfo, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    CentreLabel("#");
+}
+
+// The label fits its one line of text and keeps its centre on the window's
+// centre line, reaching past both edges when the text is wider.
+void frmStatus::CentreLabel(const std::string& text) {
+    SIZE extent = TextExtent(lblInfo, font.get(), text);
+    RECT client;
+    GetClientRect(window, &client);
+    int left = (client.right - extent.cx) / 2;
+    MoveWindow(lblInfo, left, TwipsToPixels(kLabelTopTwips, dpi), extent.cx, extent.cy, FALSE);
+}
+
+void frmStatus::ShowIt(const std::string& text) {
+    SetWindowTextA(lblInfo, text.c_str());
+    CentreLabel(text);
+    HWND owner = gMainWindow && IsWindowVisible(gMainWindow) ? gMainWindow : nullptr;
+    SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    ShowWindow(window, SW_SHOWNA);
+    // The caller goes on working without returning to the event loop.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+frmStatus& StatusWindow() {
+    if (!gStatus || !IsWindow(gStatus->window)) {
+        delete gStatus;
+        gStatus = new frmStatus;
+        gStatus->Create();
+    }
+    return *gStatus;
+}
+
+}  // namespace
+
+void ShowStatus(const std::string& text) { StatusWindow().ShowIt(text); }
+
+void HideStatus() { StatusWindow().HideIt(); }
+
+void DestroyStatusWindow() {
+    if (!gStatus) return;
+    if (IsWindow(gStatus->window)) DestroyWindow(gStatus->window);
+    delete gStatus;
+    gStatus = nullptr;
+}
+
+HWND StatusWindowHandle() { return gStatus && IsWindow(gStatus->window) ? gStatus->window : nullptr; }

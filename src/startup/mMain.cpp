@@ -1,0 +1,101 @@
+#include "startup/mMain.h"
+
+#include "database/CarDatabase.h"
+#include "database/Listing.h"
+#include "registry/cRegistry.h"
+#include "startup/Host.h"
+#include "startup/frmStatus.h"
+#include "ui/frmAbout.h"
+#include "ui/frmMain.h"
+
+std::string gGameDir;
+std::string gCdDrive;
+std::string gAppDir;
+HWND gMainWindow = nullptr;
+
+namespace {
+
+constexpr char kGameKey[] = "SOFTWARE\\EA Games\\Need For Speed Hot Pursuit 2";
+
+void FindGame() {
+    cRegistry registry;
+    registry.ClassKey(HKEY_LOCAL_MACHINE);
+    registry.SectionKey(kGameKey);
+    if (!registry.KeyExists()) {
+        Ask(nullptr, "NFS Hot Pursuit 2 doesn't appear to be installed on this computer.", "Error",
+            MB_OK | MB_ICONEXCLAMATION);
+        EndProgramAtOnce();
+    }
+    registry.ValueKey("Install Dir");
+    gGameDir = registry.Value().ToText();
+    if (!IsGameFolder(gGameDir))
+        Ask(nullptr, "The NFS Hot Pursuit 2 installation appears to be corrupt. Please reinstall it.", "Error",
+            MB_OK | MB_ICONEXCLAMATION);
+    registry.ValueKey("CD Drive");
+    gCdDrive = registry.Value().ToText();
+}
+
+bool GameCdPresent() {
+    try {
+        return OrdinaryFileExists(gCdDrive + "NFSHP2.exe");
+    } catch (...) {
+        // A drive that reports an error counts as holding no CD.
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string AppDirFromFolder(const std::string& folder) {
+    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+}
+
+StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments) {
+    StartupDecisions decisions;
+    std::string probe = " " + arguments + " ";
+    decisions.reconfigure = !OrdinaryFileExists(appDir + "vantrell.assoc.cfg") ||
+                            !OrdinaryFileExists(appDir + "vantrell.car.cfg") ||
+                            !OrdinaryFileExists(appDir + "vantrell.base.cfg") ||
+                            probe.find(" -config ") != std::string::npos;
+    decisions.generate = decisions.reconfigure || !EntryExists(appDir + "cardata");
+    return decisions;
+}
+
+bool IsGameFolder(const std::string& folder) { return OrdinaryFileExists(folder + "NFSHP2.exe"); }
+
+void EnsureGameCd() {
+    for (;;) {
+        ShowStatus("Checking for NFS HP2 CD...");
+        bool present = GameCdPresent();
+        HideStatus();
+        if (present) return;
+        int answer = Ask(nullptr,
+                         "The NFS Hot Pursuit 2 CD is not in your CD Drive (" + gCdDrive +
+                             ").\r\n\r\nPlease insert it now and click on OK to continue or Cancel to exit.",
+                         "Insert NFS HP2 CD", MB_OKCANCEL | MB_ICONINFORMATION);
+        if (answer != IDOK) EndProgramAtOnce();
+    }
+}
+
+void Main(const std::string& exeFolder, const std::string& arguments) {
+    FindGame();
+    EnsureGameCd();
+    gAppDir = AppDirFromFolder(exeFolder);
+    StartupDecisions decisions = DecideStartup(gAppDir, arguments);
+    try {
+        RunDatabaseStage(decisions.generate);
+    } catch (const std::exception& failure) {
+        // A database that cannot be read or understood: say so and touch nothing more.
+        DestroyStatusWindow();
+        Ask(nullptr, failure.what(), "Error", MB_OK | MB_ICONEXCLAMATION);
+        EndProgramAtOnce();
+    }
+    RunWindowStage();
+    if (decisions.reconfigure) ShowAboutBox(gMainWindow);
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchEvent(msg);
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,62 @@
+#include "ui/Layout.h"
+
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+RECT TwipsRect::ToPixels(int dpi) const {
+    int x = TwipsToPixels(left, dpi), y = TwipsToPixels(top, dpi);
+    return RECT{x, y, x + TwipsToPixels(width, dpi), y + TwipsToPixels(height, dpi)};
+}
+
+Font::Font(double points, int dpi, bool bold, bool underline) {
+    LOGFONTA description{};
+    description.lfHeight = -static_cast<LONG>(points * dpi / 72.0 + 0.5);
+    description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    description.lfUnderline = underline;
+    description.lfCharSet = DEFAULT_CHARSET;
+    description.lfQuality = DEFAULT_QUALITY;
+    lstrcpynA(description.lfFaceName, "Arial", LF_FACESIZE);
+    handle_ = CreateFontIndirectA(&description);
+}
+
+Font::~Font() {
+    if (handle_) DeleteObject(handle_);
+}
+
+Font& Font::operator=(Font&& other) noexcept {
+    if (this != &other) {
+        if (handle_) DeleteObject(handle_);
+        handle_ = other.handle_;
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle) {
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+POINT CentredPosition(SIZE size, HWND owner) {
+    RECT area;
+    if (owner && IsWindow(owner))
+        GetWindowRect(owner, &area);
+    else
+        area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return POINT{area.left + (area.right - area.left - size.cx) / 2, area.top + (area.bottom - area.top - size.cy) / 2};
+}
+
+SIZE TextExtent(HWND window, HFONT font, const std::string& text) {
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return extent;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Window geometry given in twips (1/1440 inch), turned into pixels with the
+// display's real DPI, and the Arial fonts the windows use.
+#include <windows.h>
+
+#include <string>
+
+// Pixels per logical inch of the screen (96 at 100 %, 120 at 125 %, 144 at 150 %).
+int ScreenDpi();
+inline int TwipsToPixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
+
+// A rectangle given as left, top, width and height in twips, in pixels.
+struct TwipsRect {
+    int left, top, width, height;
+    RECT ToPixels(int dpi) const;
+};
+
+// Owns a font and deletes it.
+class Font {
+public:
+    Font() = default;
+    Font(double points, int dpi, bool bold = false, bool underline = false);
+    ~Font();
+    Font(Font&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Font& operator=(Font&& other) noexcept;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    HFONT get() const { return handle_; }
+
+private:
+    HFONT handle_ = nullptr;
+};
+
+// Outer window size for a client area, for the given styles.
+SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle);
+// Top-left corner that centres a window of this size on the screen,
+// or on the owner window when one is given.
+POINT CentredPosition(SIZE size, HWND owner = nullptr);
+// Width and height of one line of text in the font.
+SIZE TextExtent(HWND window, HFONT font, const std::string& text);

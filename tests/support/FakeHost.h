@@ -1,0 +1,58 @@
+#pragma once
+// A scripted host for tests: message boxes answer from a script and are recorded,
+// ending the program throws ProgramEnded, the clock moves only when read, and the
+// shell and the open-file dialog are recorded and scripted.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "startup/Host.h"
+
+struct ProgramEnded {};
+
+struct AskedMessage {
+    HWND owner;
+    std::string text;
+    std::string title;
+    UINT style;
+};
+
+struct ShellCall {
+    std::string target;
+    std::string workingFolder;
+};
+
+class FakeHost : public Host {
+public:
+    FakeHost() { UseHost(this); }
+    ~FakeHost() override { UseHost(nullptr); }
+
+    // Answers for the next message boxes, in order; when none is left, a box
+    // answers IDOK (or IDCANCEL for OK/Cancel boxes, IDNO for Yes/No boxes).
+    std::deque<int> answers;
+    // Runs when a message box is shown (after it was recorded), e.g. to fix the
+    // condition that a prompt asks about.
+    std::function<void(const AskedMessage&)> onAsk;
+    std::vector<AskedMessage> asked;
+
+    int endings = 0;
+    double clock = 36000.0;  // seconds since midnight
+    double tick = 0.05;      // how far the clock moves at each reading
+    int pumps = 0;
+    bool pumpRealEvents = true;
+    std::function<void()> onPump;
+
+    std::vector<ShellCall> shellCalls;
+
+    // The open-file dialog: the path the "user" picks, or empty to cancel.
+    std::string pickedFile;
+    std::vector<OPENFILENAMEA> dialogRequests;
+
+    int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override;
+    [[noreturn]] void EndProgramAtOnce() override;
+    double SecondsOfDay() override;
+    void PumpEvents() override;
+    void ShellOpen(const std::string& target, const std::string& workingFolder) override;
+    BOOL OpenFileDialog(OPENFILENAMEA* request) override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// A fresh folder under the temporary folder, removed with everything in it
+// when the test ends, and small helpers to lay out files in it.
+#include <string>
+#include <vector>
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder's path, ending with a backslash.
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& relative) const { return path_ + relative; }
+
+private:
+    std::string path_;
+};
+
+// Creates the folders on the way and writes the bytes.
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+void MakeFolders(const std::string& path);
+bool Exists(const std::string& path);
+// Names of the files directly in a folder (hidden ones too), sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+// Removes a tree whatever the attributes (for cleanup only).
+void RemoveTree(const std::string& path);
+// A fixture made by tests/fixtures/make-fixtures, as a Windows path.
+std::string FixturePath(const std::string& name);
+// A path of the source tree, as a Windows path.
+std::string SourcePath(const std::string& relative);

@@ -1,0 +1,12 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv) {
+    // Like the program: a drive without a medium must not raise a system dialog.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    InitCommonControls();
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
