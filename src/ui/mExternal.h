@@ -1,0 +1,33 @@
+#pragma once
+// Window subclassing, list-view adjustments and the shell's "open".
+#include <windows.h>
+
+#include <string>
+
+// The object behind a subclassed window: it sees every message first.
+class WindowMessageHandler {
+public:
+    virtual ~WindowMessageHandler() = default;
+    virtual LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+};
+
+// Puts SubclassProc in front of the window's procedure; the window properties
+// "ObjectPointer" and "OldWindowProc" carry the object and the old procedure.
+void HookWindow(HWND window, WindowMessageHandler* object);
+// Gives the window back the procedure it had before HookWindow.
+void UnhookWindow(HWND window);
+LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The main window's load step: a separator and "&About..." (1000) at the end of
+// the system menu, then the subclassing that lets the entry open the About box.
+void AddAboutEntry(HWND mainWindow, WindowMessageHandler* mainObject);
+// The body of the main window's HandleWindowMessage: the About entry opens the
+// About box (answering 1); every other message goes to the old procedure.
+LRESULT HandleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Flat, unpressable column headers.
+void FlattenColumnHeaders(HWND list);
+// Clicking anywhere in a row selects the whole row.
+void EnableFullRowSelect(HWND list);
+// Asks the shell to open a file or an address; failures are not reported.
+void ShellOpen(const std::string& target, const std::string& workingFolder);
