@@ -1,4 +1,104 @@
 #include "database/CarDatabase.h"
 
-// Placeholder until the database is built.
-void RunDatabaseStage(bool) {}
+#include <windows.h>
+
+#include <algorithm>
+
+#include "database/DatabaseFormat.h"
+#include "database/FileOps.h"
+#include "database/Listing.h"
+#include "database/StockCars.h"
+#include "database/TextFile.h"
+#include "startup/frmStatus.h"
+#include "startup/mMain.h"
+
+OneBasedTable<PlaceholderEntry> gPlaceholders;
+OneBasedTable<PlaceholderEntry> gAppliedPlaceholders;
+OneBasedTable<CarEntry> gCars;
+
+namespace {
+
+// A CD entry counts only when some attribute is set: every folder, and files
+// marked read-only or archive (hidden and system ones are never listed).
+constexpr unsigned long kCountedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY |
+                                             FILE_ATTRIBUTE_ARCHIVE;
+
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return text;
+}
+
+bool IsPlaceholderOnCd(const ListedEntry& entry) {
+    return entry.name != "." && entry.name != ".." && (entry.attributes & kCountedAttributes) &&
+           IsStockCar(entry.name);
+}
+
+// The stock car folders of the CD's cars folder, lower case, in listing order.
+// Listed once, so the three files always describe the same folders.
+std::vector<std::string> StockCarFoldersOnCd() {
+    std::string pattern = gCdDrive + "Cars\\*.*";
+    std::vector<std::string> folders;
+    for (const ListedEntry& entry : ListEntries(pattern, Listing::WithFolders))
+        if (IsPlaceholderOnCd(entry)) folders.push_back(LowerCase(entry.name));
+    // Writing a database without placeholders would only replace a working one with a useless one.
+    if (folders.empty())
+        throw std::runtime_error("The car database cannot be generated: the game CD's car folder \"" + gCdDrive +
+                                 "Cars\" holds no stock car folder. Please check that the NFS Hot Pursuit 2 CD is "
+                                 "in the drive.");
+    return folders;
+}
+
+void CreateCarStore() {
+    if (EntryExists(gAppDir + "cardata")) return;
+    CreateFolder(gAppDir + "cardata");
+    CreateFolder(gAppDir + "cardata\\blank");
+}
+
+OneBasedTable<CarEntry> ReadCarList() {
+    std::string path = gAppDir + kCarListFile;
+    return ParseCarList(ReadWholeFile(path), path);
+}
+
+}  // namespace
+
+void GenerateCarDatabase() {
+    ShowStatus("Generating data for cars...");
+    CreateCarStore();
+    std::vector<std::string> folders = StockCarFoldersOnCd();
+    std::string carList;
+    OneBasedTable<PlaceholderEntry> assignment;
+    for (std::size_t k = 1; k <= folders.size(); ++k) {
+        const std::string& folder = folders[k - 1];
+        carList += CarRecordText({StockCarName(folder), "EA", folder, "blank"});
+        assignment.Add({folder, static_cast<short>(k)});
+    }
+    ReplaceFileContent(gAppDir + kPlaceholderListFile, PlaceholderListText(folders));
+    ReplaceFileContent(gAppDir + kCarListFile, carList);
+    ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(assignment));
+}
+
+void LoadCarDatabase() {
+    OneBasedTable<CarEntry> cars = ReadCarList();
+    std::string listPath = gAppDir + kPlaceholderListFile, assignmentPath = gAppDir + kAssignmentFile;
+    OneBasedTable<PlaceholderEntry> placeholders = ParsePlaceholders(
+        ReadWholeFile(listPath), listPath, ReadWholeFile(assignmentPath), assignmentPath, cars.Count());
+    // The tables change only once everything has been read and checked.
+    gCars = std::move(cars);
+    gPlaceholders = placeholders;
+    gAppliedPlaceholders = std::move(placeholders);
+}
+
+void LoadCarList() { gCars = ReadCarList(); }
+
+bool HasPendingChanges() {
+    for (int i = 1; i <= gPlaceholders.Count(); ++i)
+        if (gPlaceholders(i).CarIndex != gAppliedPlaceholders(i).CarIndex) return true;
+    return false;
+}
+
+void RunDatabaseStage(bool generate) {
+    if (generate) GenerateCarDatabase();
+    LoadCarDatabase();
+}

@@ -44,9 +44,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Writes the three database files afresh from the game CD's stock car folders,
+// every placeholder holding its own stock car; creates "cardata" and
+// "cardata\blank" when no "cardata" exists.
 void GenerateCarDatabase();
+// Fills gPlaceholders, gCars and gAppliedPlaceholders from the files; throws
+// DatabaseError (and leaves the tables as they were) when they are damaged.
 void LoadCarDatabase();
+// Fills gCars afresh from the car list file; throws DatabaseError likewise.
 void LoadCarList();
+// True when some placeholder's chosen car differs from the applied one.
 bool HasPendingChanges();
 
 // Start-up's database stage: generate when asked, then load.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "startup/Errors.h"
+
 namespace {
 
 constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -35,6 +37,10 @@ private:
     HANDLE handle_;
 };
 
+bool FoundNothing(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_NO_MORE_FILES;
+}
+
 // A name with wildcards is a pattern, never the name of an existing entry.
 bool HasWildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
 
@@ -46,14 +52,25 @@ bool FindExact(const std::string& path, WIN32_FIND_DATAA& found) {
 
 }  // namespace
 
-std::vector<std::string> ListNames(const std::string& pattern, Listing selection) {
-    std::vector<std::string> names;
+std::vector<ListedEntry> ListEntries(const std::string& pattern, Listing selection) {
+    std::vector<ListedEntry> entries;
     WIN32_FIND_DATAA found;
     FindHandle find(FindFirstFileA(pattern.c_str(), &found));
-    if (find.get() == INVALID_HANDLE_VALUE) return names;
+    if (find.get() == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        if (FoundNothing(code)) return entries;
+        throw SystemError("Could not list", pattern, code);
+    }
     do {
-        if (Selected(found, selection)) names.emplace_back(found.cFileName);
+        if (Selected(found, selection)) entries.push_back({found.cFileName, found.dwFileAttributes});
     } while (FindNextFileA(find.get(), &found));
+    if (GetLastError() != ERROR_NO_MORE_FILES) ThrowLastError("Could not list", pattern);
+    return entries;
+}
+
+std::vector<std::string> ListNames(const std::string& pattern, Listing selection) {
+    std::vector<std::string> names;
+    for (ListedEntry& entry : ListEntries(pattern, selection)) names.push_back(std::move(entry.name));
     return names;
 }
 

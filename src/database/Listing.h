@@ -10,8 +10,19 @@ enum class Listing {
     WithFolders,  // folders neither hidden nor system, "." and "..", and ordinary files
 };
 
+struct ListedEntry {
+    std::string name;
+    unsigned long attributes;  // the system's FILE_ATTRIBUTE_* bits
+};
+
+// The entries that match `pattern` (a folder path and a wildcard), in the order
+// the system lists them. A missing folder, or one without a match, yields no
+// entries; any other failure (a drive not ready, access denied) throws
+// SystemError naming the pattern, so an unreadable medium never reads as empty.
+std::vector<ListedEntry> ListEntries(const std::string& pattern, Listing selection);
+
 // Names of the entries that match `pattern` (a folder path and a wildcard), in the
-// order the system lists them. A folder that cannot be listed yields no names.
+// order the system lists them; failures as for ListEntries.
 std::vector<std::string> ListNames(const std::string& pattern, Listing selection);
 
 // An ordinary file (not a folder, not hidden, not system) at exactly this path.

@@ -1,0 +1,171 @@
+#include "database/FileOps.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "database/Listing.h"
+#include "startup/Errors.h"
+#include "startup/Host.h"
+#include "startup/frmStatus.h"
+
+namespace {
+
+constexpr int kNameNumbers = 10000;
+
+std::string FolderForm(const std::string& path) {
+    return !path.empty() && path.back() == '\\' ? path : path + "\\";
+}
+
+// The path without a trailing backslash, so the entry itself is named, not its content.
+std::string EntryForm(const std::string& path) {
+    return path.size() > 1 && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
+}
+
+bool IsLink(unsigned long attributes) { return attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
+
+bool IsLinkPath(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(EntryForm(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && IsLink(attributes);
+}
+
+void MakeNormal(const std::string& path) {
+    if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL))
+        ThrowLastError("Could not clear the attributes of", path);
+}
+
+void DeleteOneFile(const std::string& path) {
+    if (!DeleteFileA(path.c_str())) ThrowLastError("Could not delete", path);
+}
+
+void RemoveFolder(const std::string& path) {
+    if (!RemoveDirectoryA(path.c_str())) ThrowLastError("Could not remove the folder", path);
+}
+
+void DeleteFiles(const std::string& folder) {
+    for (const ListedEntry& file : ListEntries(folder + "*.*", Listing::EveryFile)) {
+        std::string path = folder + file.name;
+        // A link's attributes are left alone: changing them could reach its target.
+        if (!IsLink(file.attributes)) MakeNormal(path);
+        DeleteOneFile(path);
+    }
+}
+
+std::optional<ListedEntry> FirstSubfolder(const std::string& folder) {
+    for (ListedEntry& entry : ListEntries(folder + "*.*", Listing::WithFolders))
+        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) && entry.name != "." && entry.name != "..")
+            return std::move(entry);
+    return std::nullopt;
+}
+
+// Hides the status notice when a labelled copy ends, however it ends.
+class CopyNotice {
+public:
+    explicit CopyNotice(const std::string& label) : label_(label) {}
+    ~CopyNotice() {
+        if (!label_.empty()) HideStatus();
+    }
+    CopyNotice(const CopyNotice&) = delete;
+    CopyNotice& operator=(const CopyNotice&) = delete;
+    void Announce(const std::string& file) {
+        if (!label_.empty()) ShowStatus("Copying file " + file + " for '" + label_ + "'...");
+    }
+
+private:
+    const std::string& label_;
+};
+
+std::string TempFolderPath() {
+    char value[MAX_PATH + 1];
+    DWORD length = GetEnvironmentVariableA("TEMP", value, sizeof value);
+    std::string folder;
+    if (length >= sizeof value) {
+        folder.resize(length);
+        length = GetEnvironmentVariableA("TEMP", folder.data(), length);
+        folder.resize(length);
+    } else {
+        folder.assign(value, length);
+    }
+    // Without TEMP the name lands in the root of the current drive.
+    return FolderForm(folder);
+}
+
+bool NothingAt(const std::string& path) { return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+void DeleteFolderTree(const std::string& path) {
+    if (IsLinkPath(path)) {
+        RemoveFolder(EntryForm(path));
+        return;
+    }
+    std::string folder = FolderForm(path);
+    DeleteFiles(folder);
+    // Listed afresh after each removal, so nothing is looked at that is already gone.
+    while (std::optional<ListedEntry> subfolder = FirstSubfolder(folder)) {
+        if (IsLink(subfolder->attributes))
+            RemoveFolder(folder + subfolder->name);
+        else
+            DeleteFolderTree(folder + subfolder->name);
+    }
+    RemoveFolder(path);
+}
+
+void CopyFolderFiles(const std::string& source, const std::string& destination, const std::string& label) {
+    std::string from = FolderForm(source), to = FolderForm(destination);
+    std::vector<std::string> existing = ListNames(to + "*.*", Listing::Ordinary);
+    std::vector<std::string> files = ListNames(from + "*.*", Listing::Ordinary);
+    CopyNotice notice(label);
+    for (const std::string& name : files) {
+        TheHost().PumpEvents();
+        notice.Announce(name);
+        std::string target = to + name;
+        // Only an exact match is removed first; a name that differs in case is overwritten.
+        if (std::find(existing.begin(), existing.end(), name) != existing.end()) {
+            MakeNormal(target);
+            DeleteOneFile(target);
+        }
+        if (!CopyFileA((from + name).c_str(), target.c_str(), FALSE))
+            ThrowLastError("Could not copy \"" + from + name + "\" to", target);
+        // Files from the CD come read-only; the copies must stay writable and deletable.
+        MakeNormal(target);
+    }
+}
+
+int DrawFreeNumber(const std::function<bool(int)>& isFree) {
+    std::vector<int> numbers(kNameNumbers);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    std::mt19937 generator(static_cast<std::uint32_t>(TheHost().SecondsOfDay() * 1000.0));
+    std::shuffle(numbers.begin(), numbers.end(), generator);
+    for (int number : numbers)
+        if (isFree(number)) return number;
+    return -1;
+}
+
+std::string MakeTempArchiveName() {
+    std::string folder = TempFolderPath();
+    auto candidate = [&folder](int number) { return folder + "vantrell" + std::to_string(number) + ".zip"; };
+    int number = DrawFreeNumber([&](int n) { return NothingAt(candidate(n)); });
+    if (number < 0)
+        throw std::runtime_error("All 10,000 names for a temporary copy of a package are taken, from \"" +
+                                 candidate(0) + "\" to \"" + candidate(kNameNumbers - 1) +
+                                 "\". Please delete those files and try again.");
+    return candidate(number);
+}
+
+void DeleteFileQuietly(const std::string& path) { DeleteFileA(path.c_str()); }
+
+void CreateFolder(const std::string& path) {
+    if (!CreateDirectoryA(path.c_str(), nullptr)) ThrowLastError("Could not create the folder", path);
+}
+
+void RenameFolder(const std::string& from, const std::string& to) {
+    if (!MoveFileExA(EntryForm(from).c_str(), EntryForm(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        ThrowLastError("Could not rename the folder \"" + from + "\" to", to);
+}
