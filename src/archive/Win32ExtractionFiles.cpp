@@ -1,0 +1,152 @@
+// The engine's files in the program: Win32 ANSI calls, the system's own reasons.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "archive/ZipEngine.h"
+#include "startup/Errors.h"
+
+namespace {
+
+std::string Reason() { return SystemReason(GetLastError()); }
+
+struct Handle {
+    HANDLE value = INVALID_HANDLE_VALUE;
+    explicit Handle(HANDLE handle) : value(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Close(); }
+    bool Valid() const { return value != INVALID_HANDLE_VALUE; }
+    bool Close() {
+        bool closed = !Valid() || CloseHandle(value);
+        value = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+};
+
+class Win32Source final : public ArchiveSource {
+public:
+    Win32Source(HANDLE file, uint64_t size) : file_(file), size_(size) {}
+    uint64_t Size() const override { return size_; }
+    bool ReadAt(uint64_t offset, void* buffer, size_t count, std::string& reason) override {
+        auto* at = static_cast<char*>(buffer);
+        while (count > 0) {
+            OVERLAPPED where{};
+            where.Offset = static_cast<DWORD>(offset);
+            where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+            DWORD got = 0;
+            DWORD asked = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
+            if (!ReadFile(file_.value, at, asked, &got, &where)) {
+                reason = Reason();
+                return false;
+            }
+            if (got == 0) {
+                reason = "the archive ends too early";
+                return false;
+            }
+            at += got;
+            offset += got;
+            count -= got;
+        }
+        return true;
+    }
+
+private:
+    Handle file_;
+    uint64_t size_;
+};
+
+class Win32Output final : public OutputFile {
+public:
+    Win32Output(HANDLE file, std::string temporary, std::string path)
+        : file_(file), temporary_(std::move(temporary)), path_(std::move(path)) {}
+    ~Win32Output() override {
+        file_.Close();
+        if (!committed_) DeleteFileA(temporary_.c_str());
+    }
+    bool Write(const void* data, size_t count, std::string& reason) override {
+        DWORD written = 0;
+        if (!WriteFile(file_.value, data, static_cast<DWORD>(count), &written, nullptr) || written != count) {
+            reason = Reason();
+            return false;
+        }
+        return true;
+    }
+    bool Commit(uint32_t dosDateTime, std::string& reason) override {
+        FILETIME local, universal;
+        if (DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime), &local) &&
+            LocalFileTimeToFileTime(&local, &universal))
+            SetFileTime(file_.value, nullptr, nullptr, &universal);  // a nonsense date is left as it is
+        if (!file_.Close() || !MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            reason = Reason();
+            return false;
+        }
+        committed_ = true;
+        return true;
+    }
+
+private:
+    Handle file_;
+    std::string temporary_;
+    std::string path_;
+    bool committed_ = false;
+};
+
+class Win32Files final : public ExtractionFiles {
+public:
+    char Separator() const override { return '\\'; }
+    std::unique_ptr<ArchiveSource> OpenArchive(const std::string& path, std::string& reason) override {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            reason = Reason();
+            return nullptr;
+        }
+        LARGE_INTEGER size;
+        if (!GetFileSizeEx(file, &size)) {
+            reason = Reason();
+            CloseHandle(file);
+            return nullptr;
+        }
+        return std::make_unique<Win32Source>(file, static_cast<uint64_t>(size.QuadPart));
+    }
+    bool Exists(const std::string& path) override { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    bool MakeFolder(const std::string& path, std::string& reason) override {
+        if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+        DWORD error = GetLastError();
+        DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+        reason = error == ERROR_ALREADY_EXISTS ? "A file of that name is in the way." : SystemReason(error);
+        return false;
+    }
+    std::unique_ptr<OutputFile> CreateOutput(const std::string& path, std::string& reason) override {
+        std::string folder = path.substr(0, path.rfind('\\'));
+        char temporary[MAX_PATH];
+        if (!GetTempFileNameA(folder.c_str(), "vtz", 0, temporary)) {
+            reason = Reason();
+            return nullptr;
+        }
+        HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            reason = Reason();
+            DeleteFileA(temporary);
+            return nullptr;
+        }
+        return std::make_unique<Win32Output>(file, temporary, path);
+    }
+};
+
+}  // namespace
+
+ExtractionFiles& PlatformExtractionFiles() {
+    static Win32Files files;
+    return files;
+}
+
+int32_t UNZIP_API Wiz_SingleEntryUnzip(int32_t includeCount, char** includeNames, int32_t excludeCount,
+                                       char** excludeNames, UnzipOptions* options, UnzipCallbacks* callbacks) {
+    if (!options || !callbacks) return kUnzipParameter;
+    return RunSingleEntryUnzip(PlatformExtractionFiles(), includeCount, includeNames, excludeCount, excludeNames,
+                               *options, *callbacks);
+}

@@ -1,0 +1,317 @@
+#include "archive/ZipArchive.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <numeric>
+
+namespace {
+
+constexpr uint32_t kLocalSignature = 0x04034b50;
+constexpr uint32_t kCentralSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kEnd64Signature = 0x06064b50;
+constexpr uint32_t kLocator64Signature = 0x07064b50;
+constexpr size_t kEndSize = 22;
+constexpr size_t kLocator64Size = 20;
+constexpr size_t kEnd64Size = 56;
+constexpr size_t kCentralSize = 46;
+constexpr size_t kLocalSize = 30;
+constexpr uint16_t kZip64Extra = 0x0001;
+constexpr uint16_t kAesExtra = 0x9901;
+constexpr uint16_t kAesMethod = 99;
+
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) { return Get16(p) | static_cast<uint32_t>(Get16(p + 2)) << 16; }
+uint64_t Get64(const uint8_t* p) { return Get32(p) | static_cast<uint64_t>(Get32(p + 4)) << 32; }
+
+bool ReadBytes(ArchiveSource& source, uint64_t offset, size_t count, std::vector<uint8_t>& bytes,
+               std::string& problem) {
+    if (offset > source.Size() || count > source.Size() - offset) {
+        problem = "the archive ends too early";
+        return false;
+    }
+    bytes.resize(count);
+    return count == 0 || source.ReadAt(offset, bytes.data(), count, problem);
+}
+
+// The fields a ZIP64 extra block replaces, in the order the format stores them.
+struct Zip64Fields {
+    uint64_t* size = nullptr;
+    uint64_t* packedSize = nullptr;
+    uint64_t* offset = nullptr;
+};
+
+// Walks the extra blocks: ZIP64 sizes and offset, and the AES block.
+bool ReadExtraBlocks(const uint8_t* extra, size_t length, Zip64Fields fields, ZipEntry* aesEntry,
+                     std::string& problem) {
+    size_t at = 0;
+    while (at + 4 <= length) {
+        uint16_t id = Get16(extra + at);
+        size_t blockSize = Get16(extra + at + 2);
+        const uint8_t* block = extra + at + 4;
+        if (at + 4 + blockSize > length) break;  // a cut-off last block is padding in some archivers
+        if (id == kZip64Extra) {
+            size_t used = 0;
+            for (uint64_t* field : {fields.size, fields.packedSize, fields.offset}) {
+                if (!field) continue;
+                if (used + 8 > blockSize) {
+                    problem = "its ZIP64 information is incomplete";
+                    return false;
+                }
+                *field = Get64(block + used);
+                used += 8;
+            }
+        } else if (id == kAesExtra && aesEntry && blockSize >= 7) {
+            aesEntry->encryption = ZipEncryption::Aes;
+            aesEntry->method = Get16(block + 5);
+        }
+        at += 4 + blockSize;
+    }
+    return true;
+}
+
+struct EndRecord {
+    uint64_t entryCount = 0;
+    uint64_t directorySize = 0;
+    uint64_t directoryOffset = 0;  // as declared, before any prefix is accounted for
+    uint64_t directoryEnd = 0;     // where the central directory really ends in the file
+    std::string comment;
+};
+
+bool FindEndRecord(ArchiveSource& source, EndRecord& end, uint64_t& endOffset, std::string& problem) {
+    uint64_t size = source.Size();
+    if (size < kEndSize) {
+        problem = "it is too short to be a ZIP archive";
+        return false;
+    }
+    size_t tail = static_cast<size_t>(std::min<uint64_t>(size, kEndSize + 0xFFFF));
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(source, size - tail, tail, bytes, problem)) return false;
+    for (size_t at = tail - kEndSize + 1; at-- > 0;) {
+        const uint8_t* p = bytes.data() + at;
+        if (Get32(p) != kEndSignature) continue;
+        size_t commentLength = Get16(p + 20);
+        if (at + kEndSize + commentLength > tail) continue;
+        if (Get16(p + 4) != 0 || Get16(p + 6) != 0 || Get16(p + 8) != Get16(p + 10)) {
+            problem = "it is split over several volumes, which is not supported";
+            return false;
+        }
+        end.entryCount = Get16(p + 10);
+        end.directorySize = Get32(p + 12);
+        end.directoryOffset = Get32(p + 16);
+        end.comment.assign(reinterpret_cast<const char*>(p + kEndSize), commentLength);
+        endOffset = size - tail + at;
+        end.directoryEnd = endOffset;
+        return true;
+    }
+    problem = "it has no end record, so it is not a ZIP archive or it is cut short";
+    return false;
+}
+
+// The ZIP64 end record, when a locator stands right before the end record.
+bool ReadEnd64Record(ArchiveSource& source, uint64_t endOffset, EndRecord& end, std::string& problem) {
+    if (endOffset < kLocator64Size + kEnd64Size) return true;
+    std::vector<uint8_t> locator;
+    if (!ReadBytes(source, endOffset - kLocator64Size, kLocator64Size, locator, problem)) return false;
+    if (Get32(locator.data()) != kLocator64Signature) return true;
+    if (Get32(locator.data() + 4) != 0 || Get32(locator.data() + 16) > 1) {
+        problem = "it is split over several volumes, which is not supported";
+        return false;
+    }
+    uint64_t recordOffset = endOffset - kLocator64Size - kEnd64Size;
+    std::vector<uint8_t> record;
+    if (!ReadBytes(source, recordOffset, kEnd64Size, record, problem)) return false;
+    if (Get32(record.data()) != kEnd64Signature) {
+        problem = "its ZIP64 end record is missing";
+        return false;
+    }
+    const uint8_t* p = record.data();
+    if (Get32(p + 16) != 0 || Get32(p + 20) != 0 || Get64(p + 24) != Get64(p + 32)) {
+        problem = "it is split over several volumes, which is not supported";
+        return false;
+    }
+    end.entryCount = Get64(p + 32);
+    end.directorySize = Get64(p + 40);
+    end.directoryOffset = Get64(p + 48);
+    end.directoryEnd = recordOffset;
+    return true;
+}
+
+bool ReadCentralRecord(const std::vector<uint8_t>& bytes, size_t& at, uint64_t prefix, uint64_t fileSize,
+                       ZipEntry& entry, std::string& problem) {
+    if (at + kCentralSize > bytes.size() || Get32(bytes.data() + at) != kCentralSignature) {
+        problem = "its central directory is damaged";
+        return false;
+    }
+    const uint8_t* p = bytes.data() + at;
+    size_t nameLength = Get16(p + 28), extraLength = Get16(p + 30), commentLength = Get16(p + 32);
+    if (at + kCentralSize + nameLength + extraLength + commentLength > bytes.size()) {
+        problem = "its central directory is damaged";
+        return false;
+    }
+    entry.flags = Get16(p + 8);
+    entry.method = Get16(p + 10);
+    entry.dosDateTime = static_cast<uint32_t>(Get16(p + 14)) << 16 | Get16(p + 12);
+    entry.crc = Get32(p + 16);
+    entry.packedSize = Get32(p + 20);
+    entry.size = Get32(p + 24);
+    entry.localHeaderOffset = Get32(p + 42);
+    entry.name.assign(reinterpret_cast<const char*>(p + kCentralSize), nameLength);
+    if (entry.flags & 0x0001)
+        entry.encryption = (entry.flags & 0x0040) ? ZipEncryption::Strong : ZipEncryption::Traditional;
+    Zip64Fields fields;
+    if (entry.size == 0xFFFFFFFF) fields.size = &entry.size;
+    if (entry.packedSize == 0xFFFFFFFF) fields.packedSize = &entry.packedSize;
+    if (entry.localHeaderOffset == 0xFFFFFFFF) fields.offset = &entry.localHeaderOffset;
+    if (!ReadExtraBlocks(p + kCentralSize + nameLength, extraLength, fields, &entry, problem)) {
+        problem = "entry \"" + entry.name + "\": " + problem;
+        return false;
+    }
+    if (entry.method == kAesMethod && entry.encryption != ZipEncryption::Aes)
+        entry.encryption = ZipEncryption::Aes;  // method 99 without its block: still AES
+    if (entry.localHeaderOffset > fileSize - prefix || entry.packedSize > fileSize) {
+        problem = "entry \"" + entry.name + "\" points outside the archive";
+        return false;
+    }
+    entry.localHeaderOffset += prefix;
+    at += kCentralSize + nameLength + extraLength + commentLength;
+    return true;
+}
+
+}  // namespace
+
+bool MemorySource::ReadAt(uint64_t offset, void* buffer, size_t count, std::string& reason) {
+    if (offset > size_ || count > size_ - offset) {
+        reason = "the archive ends too early";
+        return false;
+    }
+    std::memcpy(buffer, data_ + offset, count);
+    return true;
+}
+
+bool ReadZipDirectory(ArchiveSource& source, ZipDirectory& directory, std::string& problem) {
+    EndRecord end;
+    uint64_t endOffset = 0;
+    if (!FindEndRecord(source, end, endOffset, problem)) return false;
+    directory.comment = end.comment;
+    if (!ReadEnd64Record(source, endOffset, end, problem)) return false;
+    // Data put before the archive (a self-extractor's stub) shifts every offset alike.
+    if (end.directorySize > end.directoryEnd || end.directoryOffset > end.directoryEnd - end.directorySize) {
+        problem = "its central directory lies outside the file";
+        return false;
+    }
+    directory.directoryStart = end.directoryEnd - end.directorySize;
+    uint64_t prefix = directory.directoryStart - end.directoryOffset;
+    if (end.entryCount > end.directorySize / kCentralSize) {
+        problem = "its central directory is damaged";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(source, directory.directoryStart, static_cast<size_t>(end.directorySize), bytes, problem))
+        return false;
+    directory.entries.clear();
+    directory.entries.reserve(static_cast<size_t>(end.entryCount));
+    size_t at = 0;
+    for (uint64_t i = 0; i < end.entryCount; ++i) {
+        ZipEntry entry;
+        if (!ReadCentralRecord(bytes, at, prefix, source.Size(), entry, problem)) return false;
+        directory.entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+namespace {
+
+// Why the local header of an entry cannot be trusted, or empty; sets dataOffset.
+std::string CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, uint64_t& dataOffset) {
+    std::string problem;
+    std::vector<uint8_t> header;
+    if (!ReadBytes(source, entry.localHeaderOffset, kLocalSize, header, problem) ||
+        Get32(header.data()) != kLocalSignature)
+        return "its local header is missing";
+    const uint8_t* p = header.data();
+    size_t nameLength = Get16(p + 26), extraLength = Get16(p + 28);
+    std::vector<uint8_t> variable;
+    if (!ReadBytes(source, entry.localHeaderOffset + kLocalSize, nameLength + extraLength, variable, problem))
+        return "its local header is cut short";
+    if (std::string(reinterpret_cast<const char*>(variable.data()), nameLength) != entry.name)
+        return "its local header names another file";
+    uint16_t flags = Get16(p + 6);
+    uint16_t method = Get16(p + 8);
+    uint16_t centralMethod = entry.encryption == ZipEncryption::Aes ? kAesMethod : entry.method;
+    if ((flags & 0x0001) != (entry.flags & 0x0001) || (method != centralMethod && method != entry.method))
+        return "its local header disagrees with the central directory";
+    uint32_t crc = Get32(p + 14);
+    uint64_t packedSize = Get32(p + 18), size = Get32(p + 22);
+    Zip64Fields fields;
+    if (size == 0xFFFFFFFF) fields.size = &size;
+    if (packedSize == 0xFFFFFFFF) fields.packedSize = &packedSize;
+    if (!ReadExtraBlocks(variable.data() + nameLength, extraLength, fields, nullptr, problem))
+        return "its local header is damaged";
+    // With a data descriptor (and AES for the CRC) the local header may leave a field at zero.
+    bool deferred = (flags & 0x0008) != 0;
+    auto agrees = [](uint64_t local, uint64_t central, bool mayBeZero) {
+        return local == central || (mayBeZero && local == 0);
+    };
+    if (!agrees(crc, entry.crc, deferred || entry.encryption == ZipEncryption::Aes) ||
+        !agrees(packedSize, entry.packedSize, deferred) || !agrees(size, entry.size, deferred))
+        return "its local header disagrees with the central directory";
+    dataOffset = entry.localHeaderOffset + kLocalSize + nameLength + extraLength;
+    return {};
+}
+
+}  // namespace
+
+std::vector<EntryLayout> CheckEntryLayout(ArchiveSource& source, const ZipDirectory& directory) {
+    const auto& entries = directory.entries;
+    std::vector<EntryLayout> layout(entries.size());
+    std::vector<uint64_t> spanEnd(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        layout[i].problem = CheckLocalHeader(source, entries[i], layout[i].dataOffset);
+        spanEnd[i] = layout[i].problem.empty() ? layout[i].dataOffset + entries[i].packedSize
+                                               : entries[i].localHeaderOffset + kLocalSize;
+        if (layout[i].problem.empty() && spanEnd[i] > directory.directoryStart)
+            layout[i].problem = "its data run into the central directory";
+    }
+    // Sorted by where they start, no entry may begin before the one before it ended.
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return entries[a].localHeaderOffset < entries[b].localHeaderOffset;
+    });
+    size_t furthest = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        size_t i = order[k];
+        if (k > 0 && entries[i].localHeaderOffset < spanEnd[furthest]) {
+            for (size_t both : {i, furthest})
+                if (layout[both].problem.empty()) layout[both].problem = "its data overlap another entry";
+        }
+        if (k == 0 || spanEnd[i] > spanEnd[furthest]) furthest = i;
+    }
+    return layout;
+}
+
+std::string MethodName(const ZipEntry& entry) {
+    static const char* const kNames[] = {"Stored", "Shrunk", "Reduce1", "Reduce2", "Reduce3",
+                                         "Reduce4", "Implode", "Token", "Defl:N", "Def64#",
+                                         "ImplDCL", "PKres11", "BZip2"};
+    if (entry.method == 8) {
+        static const char kLevels[] = {'N', 'X', 'F', 'S'};
+        return std::string("Defl:") + kLevels[(entry.flags >> 1) & 3];
+    }
+    if (entry.method < std::size(kNames)) return kNames[entry.method];
+    switch (entry.method) {
+    case 14: return "LZMA";
+    case 93: return "Zstd";
+    case 95: return "XZ";
+    case 97: return "WavPack";
+    case 98: return "PPMd";
+    default: {
+        char name[16];
+        std::snprintf(name, sizeof name, "Unk:%03u", static_cast<unsigned>(entry.method));
+        return name;
+    }
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The structures of a ZIP archive: end records (ZIP64 included), the central
+// directory and the local headers. Nothing here trusts the archive: every
+// size and offset is checked against the file before it is used.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/ExtractionFiles.h"
+
+enum class ZipEncryption { None, Traditional, Aes, Strong };
+
+struct ZipEntry {
+    std::string name;           // raw bytes, as stored in the central directory
+    uint16_t flags = 0;
+    uint16_t method = 0;        // for AES entries, the method of the data under the encryption
+    ZipEncryption encryption = ZipEncryption::None;
+    uint32_t dosDateTime = 0;   // DOS date in the high half, time in the low half
+    uint32_t crc = 0;
+    uint64_t packedSize = 0;
+    uint64_t size = 0;
+    uint64_t localHeaderOffset = 0;  // from the start of the file
+
+    bool IsFolder() const { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
+    bool HasDataDescriptor() const { return (flags & 0x0008) != 0; }
+};
+
+struct ZipDirectory {
+    std::vector<ZipEntry> entries;
+    std::string comment;
+    uint64_t directoryStart = 0;  // where the central directory begins in the file
+};
+
+// Reads the end record and the central directory; false, with what is wrong,
+// for anything that is not a whole, single-volume ZIP archive.
+bool ReadZipDirectory(ArchiveSource& source, ZipDirectory& directory, std::string& problem);
+
+// Where each entry's data lies, or why the entry must not be read: its local
+// header is missing or disagrees with the central directory, or its data
+// overlap another entry or the central directory (the overlap zip bomb).
+struct EntryLayout {
+    uint64_t dataOffset = 0;
+    std::string problem;  // empty when the entry may be read
+};
+std::vector<EntryLayout> CheckEntryLayout(ArchiveSource& source, const ZipDirectory& directory);
+
+// Info-ZIP's short name for a compression method, as its listing shows it.
+std::string MethodName(const ZipEntry& entry);

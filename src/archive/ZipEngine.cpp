@@ -1,0 +1,438 @@
+#include "archive/ZipEngine.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "archive/EntryNames.h"
+#include "archive/ZipArchive.h"
+
+namespace {
+
+constexpr size_t kInputChunk = 256 * 1024;
+constexpr size_t kOutputChunk = 1024 * 1024;
+constexpr size_t kEncryptionHeader = 12;
+constexpr int kPasswordTries = 3;
+constexpr int kPasswordBuffer = 256;
+
+// PKWARE's traditional encryption.
+class TraditionalCipher {
+public:
+    explicit TraditionalCipher(const std::string& password) {
+        for (char c : password) Update(static_cast<uint8_t>(c));
+    }
+    void Decrypt(uint8_t* data, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t temp = (keys_[2] | 2) & 0xFFFF;
+            data[i] ^= static_cast<uint8_t>((temp * (temp ^ 1)) >> 8);
+            Update(data[i]);
+        }
+    }
+
+private:
+    static uint32_t Crc(uint32_t crc, uint8_t byte) { return table_[(crc ^ byte) & 0xFF] ^ (crc >> 8); }
+    void Update(uint8_t plain) {
+        keys_[0] = Crc(keys_[0], plain);
+        keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813 + 1;
+        keys_[2] = Crc(keys_[2], static_cast<uint8_t>(keys_[1] >> 24));
+    }
+    static inline const z_crc_t* table_ = get_crc_table();
+    uint32_t keys_[3] = {305419896, 591751049, 878082192};
+};
+
+std::string Hex(uint32_t value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
+    return text;
+}
+
+uint32_t Clamp32(uint64_t value) { return static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFF)); }
+
+// Entry names as the include and exclude lists give them: slashes either way.
+bool SameEntryName(std::string_view listed, std::string_view entry, bool caseSensitive) {
+    if (listed.size() != entry.size()) return false;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        char a = listed[i] == '\\' ? '/' : listed[i];
+        char b = entry[i] == '\\' ? '/' : entry[i];
+        if (!caseSensitive) {
+            if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+            if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        }
+        if (a != b) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ReadNameList(int32_t count, char** names) {
+    std::vector<std::string> list;
+    for (int32_t i = 0; names && i < count && names[i] && names[i][0]; ++i) list.emplace_back(names[i]);
+    return list;
+}
+
+class Session {
+public:
+    Session(ExtractionFiles& files, const UnzipOptions& options, const UnzipCallbacks& callbacks)
+        : files_(files), flags_(options.flags), callbacks_(callbacks),
+          zipFile_(options.zipFile ? options.zipFile : ""),
+          folder_(options.extractFolder ? options.extractFolder : "") {}
+
+    int32_t Run(const std::vector<std::string>& includes, const std::vector<std::string>& excludes);
+
+private:
+    bool Listing() const { return flags_.listOnly != 0; }
+    bool Testing() const { return flags_.testZip != 0; }
+
+    void Print(std::string line) {
+        if (flags_.messageLevel == 0 && callbacks_.print)
+            callbacks_.print(line.data(), static_cast<uint32_t>(line.size()));
+    }
+    // Problems are printed at every message level.
+    void Problem(std::string line, int32_t status) {
+        if (callbacks_.print) callbacks_.print(line.data(), static_cast<uint32_t>(line.size()));
+        status_ = std::max(status_, status);
+    }
+    void Refuse(const ZipEntry& entry, const std::string& why, int32_t status) {
+        Problem("skipping: " + PrintableName(entry.name) + "  refused: " + why, status);
+    }
+
+    std::vector<size_t> SelectEntries(const std::vector<std::string>& includes,
+                                      const std::vector<std::string>& excludes);
+    void ReportListing(const ZipEntry& entry);
+    bool AskToGoOn(const ZipEntry& entry);
+    bool PrepareFolder();
+    void ProcessEntry(const ZipEntry& entry, const EntryLayout& layout);
+    std::string TargetPath(std::vector<std::string> parts, bool& folderMade);
+    bool MayReplace(const std::string& target);
+    bool AskPassword(const ZipEntry& entry, std::string& password);
+    bool OpenTraditional(const ZipEntry& entry, uint64_t dataOffset, std::string& password);
+    void Decode(const ZipEntry& entry, uint64_t dataOffset, uint64_t packedSize, const std::string* password,
+                const std::string& target);
+
+    ExtractionFiles& files_;
+    UnzipFlags flags_;
+    const UnzipCallbacks& callbacks_;
+    std::string zipFile_;
+    std::string folder_;
+    std::unique_ptr<ArchiveSource> source_;
+    ZipDirectory directory_;
+    int32_t status_ = kUnzipOk;
+    std::string password_;        // the last password that opened an entry in this call
+    bool replaceAll_ = false;
+    bool replaceNone_ = false;
+    std::vector<uint8_t> input_;
+    std::vector<uint8_t> output_;
+};
+
+int32_t Session::Run(const std::vector<std::string>& includes, const std::vector<std::string>& excludes) {
+    if (!Listing()) Print("Archive:  " + zipFile_);
+    std::string reason;
+    source_ = files_.OpenArchive(zipFile_, reason);
+    if (!source_) {
+        Problem("cannot open the archive \"" + zipFile_ + "\": " + reason, kUnzipNoZip);
+        return status_;
+    }
+    if (!ReadZipDirectory(*source_, directory_, reason)) {
+        Problem("cannot read \"" + zipFile_ + "\": " + reason, kUnzipNoZip);
+        return status_;
+    }
+    std::vector<size_t> selected = SelectEntries(includes, excludes);
+    if (Listing()) {
+        for (size_t i : selected) ReportListing(directory_.entries[i]);
+        return status_;
+    }
+    if (directory_.entries.empty()) {
+        Problem("\"" + zipFile_ + "\" holds no files", kUnzipWarning);
+        return status_;
+    }
+    uint64_t declared = 0;
+    for (size_t i : selected) declared += std::min(directory_.entries[i].size, kMostDeclaredBytes + 1);
+    if (declared > kMostDeclaredBytes) {
+        Problem("refused \"" + zipFile_ + "\": its files would take " + std::to_string(declared >> 20) +
+                    " MB or more, more than the 1024 MB any package may hold",
+                kUnzipDisk);
+        return status_;
+    }
+    std::vector<EntryLayout> layout = CheckEntryLayout(*source_, directory_);
+    if (!Testing() && !PrepareFolder()) return status_;
+    for (size_t i : selected) {
+        const ZipEntry& entry = directory_.entries[i];
+        if (!AskToGoOn(entry)) {
+            Problem("extraction of \"" + zipFile_ + "\" cancelled", kUnzipCancelled);
+            break;
+        }
+        ProcessEntry(entry, layout[i]);
+    }
+    return status_;
+}
+
+std::vector<size_t> Session::SelectEntries(const std::vector<std::string>& includes,
+                                           const std::vector<std::string>& excludes) {
+    bool caseSensitive = flags_.caseSensitive != 0;
+    std::vector<bool> matched(includes.size(), false);
+    std::vector<size_t> selected;
+    for (size_t i = 0; i < directory_.entries.size(); ++i) {
+        const std::string& name = directory_.entries[i].name;
+        bool wanted = includes.empty();
+        for (size_t k = 0; k < includes.size(); ++k)
+            if (SameEntryName(includes[k], name, caseSensitive)) wanted = matched[k] = true;
+        for (const std::string& excluded : excludes)
+            if (SameEntryName(excluded, name, caseSensitive)) wanted = false;
+        if (wanted) selected.push_back(i);
+    }
+    for (size_t k = 0; k < includes.size(); ++k)
+        if (!matched[k]) Problem("caution: filename not matched: " + PrintableName(includes[k]), kUnzipNotFound);
+    return selected;
+}
+
+void Session::ReportListing(const ZipEntry& entry) {
+    if (!callbacks_.message) return;
+    // The packed size as a percentage of the size, as the listing's ratio.
+    uint64_t factor = entry.size ? std::min<uint64_t>((entry.packedSize * 100 + entry.size / 2) / entry.size, 32767)
+                                 : 0;
+    uint32_t date = entry.dosDateTime >> 16, time = entry.dosDateTime & 0xFFFF;
+    std::string method = MethodName(entry);
+    char mark = entry.encryption == ZipEncryption::None ? ' ' : 'E';
+    callbacks_.message(Clamp32(entry.packedSize), Clamp32(entry.size), static_cast<uint32_t>(factor),
+                       (date >> 5) & 0x0F, date & 0x1F, (date >> 9) + 1980, time >> 11, (time >> 5) & 0x3F, ' ',
+                       entry.name.c_str(), method.c_str(), entry.crc, mark);
+}
+
+bool Session::AskToGoOn(const ZipEntry& entry) {
+    if (entry.IsFolder() || !callbacks_.service) return true;
+    return callbacks_.service(entry.name.c_str(), static_cast<uint32_t>(entry.name.size() + 1)) == 0;
+}
+
+bool Session::PrepareFolder() {
+    if (folder_.empty()) {
+        Problem("no extraction folder was given for \"" + zipFile_ + "\"", kUnzipParameter);
+        return false;
+    }
+    while (folder_.size() > 1 && (folder_.back() == files_.Separator() || folder_.back() == '/'))
+        folder_.pop_back();
+    std::string reason;
+    if (!files_.MakeFolder(folder_, reason)) {
+        Problem("cannot create the folder \"" + folder_ + "\": " + reason, kUnzipDisk);
+        return false;
+    }
+    return true;
+}
+
+// The file's path inside the extraction folder, making the entry's folders
+// on the way when folder names are used; "" after a printed failure.
+std::string Session::TargetPath(std::vector<std::string> parts, bool& folderMade) {
+    if (flags_.spaceToUnderscore)
+        for (std::string& part : parts) std::replace(part.begin(), part.end(), ' ', '_');
+    std::string path = folder_;
+    size_t first = flags_.useFolderNames ? 0 : parts.size() - 1;
+    for (size_t i = first; i < parts.size(); ++i) {
+        path += files_.Separator() + parts[i];
+        bool folder = i + 1 < parts.size();
+        std::string reason;
+        if (folder && !Testing() && !files_.MakeFolder(path, reason)) {
+            Problem("cannot create the folder \"" + path + "\": " + reason, kUnzipDisk);
+            return {};
+        }
+        folderMade = folderMade || folder;
+    }
+    return path;
+}
+
+void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
+    std::string shown = PrintableName(entry.name);
+    std::vector<std::string> parts;
+    std::string refusal = EntryNameRefusal(entry.name, parts);
+    if (!refusal.empty()) return Refuse(entry, refusal, kUnzipWarning);
+    if (entry.IsFolder()) {
+        bool made = false;
+        if (flags_.useFolderNames && !Testing() && !TargetPath(parts, made).empty())
+            Print("   creating: " + shown);
+        return;
+    }
+    if (!layout.problem.empty()) return Refuse(entry, layout.problem, kUnzipBadError);
+    if (entry.method != 0 && entry.method != 8)
+        return Problem("skipping: " + shown + "  unsupported compression method " + std::to_string(entry.method) +
+                           " (" + MethodName(entry) + ")",
+                       kUnzipUnsupported);
+    if (entry.encryption == ZipEncryption::Strong)
+        return Problem("skipping: " + shown + "  its strong encryption is not supported", kUnzipUnsupported);
+    uint64_t header = entry.encryption == ZipEncryption::Traditional ? kEncryptionHeader : 0;
+    if (entry.packedSize < header || (entry.method == 0 && entry.encryption != ZipEncryption::Aes &&
+                                      entry.packedSize - header != entry.size))
+        return Refuse(entry, "its packed size does not fit its size", kUnzipBadError);
+    bool folderMade = false;
+    std::string target = TargetPath(parts, folderMade);
+    if (target.empty()) return;
+    if (!Testing() && !flags_.overwriteExisting && files_.Exists(target) && !MayReplace(target)) {
+        Print("  skipping: " + shown + "  (a file of that name exists)");
+        return;
+    }
+    std::string password;
+    if (entry.encryption == ZipEncryption::Aes) {
+        if (!AskPassword(entry, password))
+            return Problem("skipping: " + shown + "  no password was given", kUnzipBadPassword);
+        return Problem("skipping: " + shown + "  its AES encryption is not supported", kUnzipUnsupported);
+    }
+    if (header && !OpenTraditional(entry, layout.dataOffset, password)) return;
+    Decode(entry, layout.dataOffset + header, entry.packedSize - header, header ? &password : nullptr, target);
+}
+
+bool Session::MayReplace(const std::string& target) {
+    if (replaceAll_) return true;
+    if (replaceNone_ || !callbacks_.replace) return false;
+    std::vector<char> name(target.begin(), target.end());
+    name.push_back('\0');
+    switch (callbacks_.replace(name.data(), static_cast<uint32_t>(name.size()))) {
+    case kReplaceYes: return true;
+    case kReplaceAll: return replaceAll_ = true;
+    case kReplaceNone: replaceNone_ = true; return false;
+    default: return false;
+    }
+}
+
+bool Session::AskPassword(const ZipEntry& entry, std::string& password) {
+    if (!callbacks_.password) return false;
+    char buffer[kPasswordBuffer] = {};
+    if (callbacks_.password(buffer, kPasswordBuffer, "Enter password for ", entry.name.c_str()) != 0) return false;
+    password.assign(buffer, strnlen(buffer, kPasswordBuffer - 1));
+    return true;
+}
+
+// Finds the password that opens the entry: the last good one of this call, or
+// one asked for. The header's last byte must match the CRC's (or time's) high byte.
+bool Session::OpenTraditional(const ZipEntry& entry, uint64_t dataOffset, std::string& password) {
+    uint8_t header[kEncryptionHeader];
+    std::string reason;
+    if (!source_->ReadAt(dataOffset, header, sizeof header, reason)) {
+        Refuse(entry, "it is cut short", kUnzipError);
+        return false;
+    }
+    uint8_t check = entry.HasDataDescriptor() ? static_cast<uint8_t>(entry.dosDateTime >> 8)
+                                              : static_cast<uint8_t>(entry.crc >> 24);
+    auto opens = [&](const std::string& candidate) {
+        uint8_t copy[kEncryptionHeader];
+        std::memcpy(copy, header, sizeof copy);
+        TraditionalCipher(candidate).Decrypt(copy, sizeof copy);
+        return copy[kEncryptionHeader - 1] == check;
+    };
+    if (!password_.empty() && opens(password_)) {
+        password = password_;
+        return true;
+    }
+    for (int attempt = 0; attempt < kPasswordTries; ++attempt) {
+        if (!AskPassword(entry, password)) {
+            Problem("skipping: " + PrintableName(entry.name) + "  no password was given", kUnzipBadPassword);
+            return false;
+        }
+        if (opens(password)) {
+            password_ = password;
+            return true;
+        }
+    }
+    Problem("skipping: " + PrintableName(entry.name) + "  incorrect password", kUnzipBadPassword);
+    return false;
+}
+
+void Session::Decode(const ZipEntry& entry, uint64_t dataOffset, uint64_t packedSize, const std::string* password,
+                     const std::string& target) {
+    std::string shown = PrintableName(entry.name);
+    std::string reason;
+    std::unique_ptr<OutputFile> output;
+    if (!Testing()) {
+        Print((entry.method == 0 ? " extracting: " : "  inflating: ") + shown);
+        output = files_.CreateOutput(target, reason);
+        if (!output) return Problem("cannot create \"" + target + "\": " + reason, kUnzipDisk);
+    }
+    std::unique_ptr<TraditionalCipher> cipher;
+    if (password) {
+        cipher = std::make_unique<TraditionalCipher>(*password);
+        uint8_t header[kEncryptionHeader];
+        if (!source_->ReadAt(dataOffset - kEncryptionHeader, header, sizeof header, reason))
+            return Refuse(entry, "it is cut short", kUnzipError);
+        cipher->Decrypt(header, sizeof header);
+    }
+    bool deflated = entry.method == 8;
+    z_stream stream{};
+    if (deflated && inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
+    struct InflateEnd {
+        z_stream* stream;
+        ~InflateEnd() { if (stream) inflateEnd(stream); }
+    } inflateEnd{deflated ? &stream : nullptr};
+
+    input_.resize(kInputChunk);
+    output_.resize(kOutputChunk);
+    uint64_t produced = 0;
+    uint32_t crc = crc32(0, nullptr, 0);
+    bool ended = !deflated || packedSize == 0;
+    // Takes a piece of the entry's data; false once the entry must be refused.
+    auto take = [&](const uint8_t* data, size_t count) {
+        if (count > entry.size - produced) {
+            Refuse(entry, "its data run past its declared size", kUnzipError);
+            return false;
+        }
+        produced += count;
+        crc = crc32(crc, data, static_cast<uInt>(count));
+        if (output && !output->Write(data, count, reason)) {
+            Problem("cannot write \"" + target + "\": " + reason, kUnzipDisk);
+            return false;
+        }
+        return true;
+    };
+    for (uint64_t done = 0; done < packedSize && !(deflated && ended);) {
+        size_t count = static_cast<size_t>(std::min<uint64_t>(kInputChunk, packedSize - done));
+        if (!source_->ReadAt(dataOffset + done, input_.data(), count, reason))
+            return Refuse(entry, "it is cut short (" + reason + ")", kUnzipError);
+        done += count;
+        if (cipher) cipher->Decrypt(input_.data(), count);
+        if (!deflated) {
+            if (!take(input_.data(), count)) return;
+            continue;
+        }
+        stream.next_in = input_.data();
+        stream.avail_in = static_cast<uInt>(count);
+        // A full output buffer may leave output waiting even when all input is taken.
+        do {
+            stream.next_out = output_.data();
+            stream.avail_out = static_cast<uInt>(output_.size());
+            int result = inflate(&stream, Z_NO_FLUSH);
+            if (result == Z_BUF_ERROR) break;
+            if (result != Z_OK && result != Z_STREAM_END)
+                return Refuse(entry, "its compressed data are damaged", kUnzipError);
+            ended = result == Z_STREAM_END;
+            if (!take(output_.data(), output_.size() - stream.avail_out)) return;
+        } while (!ended && (stream.avail_in > 0 || stream.avail_out == 0));
+    }
+    if (!ended || produced != entry.size) return Refuse(entry, "it is cut short", kUnzipError);
+    if (crc != entry.crc)
+        return Problem(shown + ":  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")", kUnzipError);
+    if (!output) return Print("    testing: " + shown + "   OK");
+    if (!output->Commit(entry.dosDateTime, reason))
+        return Problem("cannot write \"" + target + "\": " + reason, kUnzipDisk);
+}
+
+}  // namespace
+
+int32_t RunSingleEntryUnzip(ExtractionFiles& files, int32_t includeCount, char** includeNames,
+                            int32_t excludeCount, char** excludeNames, const UnzipOptions& options,
+                            const UnzipCallbacks& callbacks) {
+    if (!options.zipFile || includeCount < 0 || excludeCount < 0 || includeCount >= kUnzipNameSlots ||
+        excludeCount >= kUnzipNameSlots)
+        return kUnzipParameter;
+    Session session(files, options, callbacks);
+    return session.Run(ReadNameList(includeCount, includeNames), ReadNameList(excludeCount, excludeNames));
+}
+
+int32_t UNZIP_API UzpVersion2(UnzipVersion* version) {
+    if (!version) return 0;
+    std::memset(version, 0, sizeof *version);
+    version->structLength = sizeof *version;
+    std::snprintf(version->date, sizeof version->date, "%s", "12 Dec 2026");
+    std::snprintf(version->zlibVersion, sizeof version->zlibVersion, "%s", zlibVersion());
+    // The built-in engine's own version, in every entry the library would fill.
+    version->unzip = version->zipInfo = version->winDll = UnzipVersionEntry{1, 0, 0, 0};
+    return 0;
+}

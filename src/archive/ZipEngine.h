@@ -1,0 +1,16 @@
+#pragma once
+// The built-in engine behind Wiz_SingleEntryUnzip: lists or extracts an
+// archive with zlib, reporting through the callbacks record as Info-ZIP's
+// library does. It writes only inside the extraction folder.
+#include <cstdint>
+
+#include "archive/ExtractionFiles.h"
+#include "archive/UnzipLibrary.h"
+
+// An archive declaring more than this in all is refused before anything is
+// written: a car package holds a few MB, and no archive may fill the disk.
+constexpr uint64_t kMostDeclaredBytes = uint64_t{1} << 30;
+
+int32_t RunSingleEntryUnzip(ExtractionFiles& files, int32_t includeCount, char** includeNames,
+                            int32_t excludeCount, char** excludeNames, const UnzipOptions& options,
+                            const UnzipCallbacks& callbacks);

@@ -1,0 +1,29 @@
+#pragma once
+// Files for the windows-free archive tests, which run natively and under Wine.
+#include <string>
+#include <vector>
+
+// A fresh folder holding an "out" folder to extract into; the tests look at
+// the whole scratch folder to prove that nothing landed beside "out".
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Root() const { return root_; }
+    // The extraction folder (not made yet).
+    std::string Out() const { return Join(root_, "out"); }
+    static std::string Join(const std::string& folder, const std::string& relative);
+
+private:
+    std::string root_;
+};
+
+// Every file under the folder, as relative paths with '/', sorted.
+std::vector<std::string> FilesUnder(const std::string& folder);
+std::string ReadWhole(const std::string& path);
+void WriteWhole(const std::string& path, const std::string& content);
+// A fixture made by tests/fixtures/make-fixtures, as a path of this platform.
+std::string Fixture(const std::string& name);
