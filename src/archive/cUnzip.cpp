@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 cUnzip::cUnzip(cUnzipEvents* owner) : owner_(owner) {}
 
