@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "database/CarDatabase.h"
+#include "database/StockCars.h"
+#include "startup/mMain.h"
+#include "support/FakeHost.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const std::vector<std::string> kStockFolders = {
+    "911t", "barch",   "carrgt", "cl55amg",  "clkgtr", "cobrar", "corvz06", "crnvic",
+    "diablovt", "elise", "f1",   "f1lm",     "f50",    "hsvcgts", "m5",     "modenas",
+    "murcie", "speedstr", "ts50", "vanq",    "viprgts", "vx220",  "xkr",     "z8"};
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    return lines;
+}
+
+class CarDatabaseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        gAppDir = temp / "app\\";
+        gCdDrive = temp / "cd\\";
+        MakeFolders(temp / "app");
+        MakeFolders(temp / "cd\\Cars");
+    }
+
+    // The CD's car folder: every stock car, some in capitals, among other entries.
+    void LayOutCd() {
+        for (const std::string& folder : kStockFolders) {
+            std::string onCd = folder == "z8" ? "Z8" : folder == "vanq" ? "Vanq" : folder == "f50" ? "F50" : folder;
+            WriteFile(gCdDrive + "Cars\\" + onCd + "\\car.viv", folder);
+        }
+        MakeFolders(gCdDrive + "Cars\\traffic");
+        MakeFolders(gCdDrive + "Cars\\z8old");
+        WriteFile(gCdDrive + "Cars\\readme.txt", "not a car");
+    }
+
+    // The stock folders as the system lists the CD's car folder, lower case.
+    std::vector<std::string> ListedStockFolders() {
+        std::vector<std::string> folders;
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA((gCdDrive + "Cars\\*.*").c_str(), &found);
+        do {
+            std::string name = Lower(found.cFileName);
+            if (std::count(kStockFolders.begin(), kStockFolders.end(), name)) folders.push_back(name);
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+        return folders;
+    }
+
+    std::string App(const std::string& name) { return ReadFile(gAppDir + name); }
+
+    FakeHost host;
+    TempFolder temp;
+};
+
+TEST_F(CarDatabaseTest, GeneratesTheFilesFromTheCdsStockFolders) {
+    LayOutCd();
+    WriteFile(gAppDir + "vantrell.car.cfg", "Old add-on\r\nme\r\nz8\r\ncar00001\r\n");
+    GenerateCarDatabase();
+
+    std::string base = "phcount= 24 \r\n", cars, assignment;
+    std::vector<std::string> folders = ListedStockFolders();
+    ASSERT_EQ(folders.size(), 24u);
+    for (std::size_t k = 1; k <= folders.size(); ++k) {
+        const std::string& folder = folders[k - 1];
+        base += "ph" + std::to_string(k) + "=" + folder + "\r\n";
+        cars += StockCarName(folder) + "\r\nEA\r\n" + folder + "\r\nblank\r\n";
+        assignment += folder + "=" + std::to_string(k) + "\r\n";
+    }
+    base += "\r\n";
+    EXPECT_EQ(App("vantrell.base.cfg"), base);
+    EXPECT_EQ(App("vantrell.car.cfg"), cars);
+    EXPECT_EQ(App("vantrell.assoc.cfg"), assignment);
+    EXPECT_EQ(LineCount(base), 26);
+    EXPECT_EQ(LineCount(cars), 96);
+    EXPECT_EQ(LineCount(assignment), 24);
+    EXPECT_TRUE(Exists(gAppDir + "cardata\\blank"));
+
+    GenerateCarDatabase();
+    EXPECT_EQ(App("vantrell.base.cfg"), base);
+    EXPECT_EQ(App("vantrell.car.cfg"), cars);
+    EXPECT_EQ(App("vantrell.assoc.cfg"), assignment);
+}
+
+TEST_F(CarDatabaseTest, LeavesAStoreWithoutBlankAsItIs) {
+    LayOutCd();
+    MakeFolders(gAppDir + "cardata\\car01234");
+    GenerateCarDatabase();
+    EXPECT_TRUE(Exists(gAppDir + "cardata\\car01234"));
+    EXPECT_FALSE(Exists(gAppDir + "cardata\\blank"));
+}
+
+TEST_F(CarDatabaseTest, RefusesACdWithoutStockCarsAndKeepsTheDatabase) {
+    MakeFolders(gCdDrive + "Cars\\traffic");
+    WriteFile(gAppDir + "vantrell.base.cfg", "phcount= 1 \r\nph1=z8\r\n\r\n");
+    try {
+        GenerateCarDatabase();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + gCdDrive + "Cars\" holds no stock car folder"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(App("vantrell.base.cfg"), "phcount= 1 \r\nph1=z8\r\n\r\n");
+}
+
+TEST_F(CarDatabaseTest, LoadsWhatGenerationWrote) {
+    LayOutCd();
+    RunDatabaseStage(true);
+    ASSERT_EQ(gPlaceholders.Count(), 24);
+    ASSERT_EQ(gCars.Count(), 24);
+    for (int i = 1; i <= 24; ++i) {
+        EXPECT_EQ(gPlaceholders(i).CarIndex, i);
+        EXPECT_EQ(gCars(i).Base, gPlaceholders(i).Folder);
+    }
+    EXPECT_EQ(gAppliedPlaceholders, gPlaceholders);
+    EXPECT_FALSE(HasPendingChanges());
+}
+
+TEST_F(CarDatabaseTest, LoadsHandEditedFilesAndTracksPendingChanges) {
+    WriteFile(gAppDir + "vantrell.base.cfg", "// mine\r\nphcount= 2 \r\nph1=z8\r\n'ph2=m5\r\nph2=f50\r\n\r\n");
+    WriteFile(gAppDir + "vantrell.car.cfg",
+              "BMW Z8\r\nEA\r\nz8\r\nblank\r\nFerrari F50\r\nEA\r\nf50\r\nblank\r\nZ8 GT\r\nme\r\nz8\r\ncar00042\r\n");
+    WriteFile(gAppDir + "vantrell.assoc.cfg", "' f50 first\r\nf50=2\r\nz8=3\r\n");
+    RunDatabaseStage(false);
+    ASSERT_EQ(gPlaceholders.Count(), 2);
+    EXPECT_EQ(gPlaceholders(1), (PlaceholderEntry{"z8", 3}));
+    EXPECT_EQ(gPlaceholders(2), (PlaceholderEntry{"f50", 2}));
+    EXPECT_EQ(gCars(3), (CarEntry{"Z8 GT", "me", "z8", "car00042"}));
+
+    gPlaceholders(1).CarIndex = 1;
+    EXPECT_TRUE(HasPendingChanges());
+    gPlaceholders(1).CarIndex = 3;
+    EXPECT_FALSE(HasPendingChanges());
+}
+
+TEST_F(CarDatabaseTest, ADamagedFileStopsLoadingAndLeavesTheTables) {
+    LayOutCd();
+    RunDatabaseStage(true);
+    OneBasedTable<PlaceholderEntry> placeholders = gPlaceholders;
+    OneBasedTable<CarEntry> cars = gCars;
+    WriteFile(gAppDir + "vantrell.assoc.cfg", "z8=25\r\n");
+    try {
+        LoadCarDatabase();
+        FAIL() << "no error";
+    } catch (const DatabaseError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + gAppDir + "vantrell.assoc.cfg\""), std::string::npos);
+    }
+    WriteFile(gAppDir + "vantrell.car.cfg", "BMW Z8\r\nEA\r\n");
+    EXPECT_THROW(LoadCarList(), DatabaseError);
+    EXPECT_EQ(gPlaceholders, placeholders);
+    EXPECT_EQ(gAppliedPlaceholders, placeholders);
+    EXPECT_EQ(gCars, cars);
+}
+
+}  // namespace
