@@ -1,0 +1,71 @@
+// Arbitrary bytes as a ZIP archive: the structure reader, then the engine
+// testing and extracting every entry (into memory), with a password at hand.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "archive/ZipArchive.h"
+#include "archive/ZipEngine.h"
+
+namespace {
+
+const uint8_t* gData = nullptr;
+size_t gSize = 0;
+
+class DiscardedOutput final : public OutputFile {
+public:
+    bool Write(const void*, size_t, std::string&) override { return true; }
+    bool Commit(uint32_t, std::string&) override { return true; }
+};
+
+// The fuzz input is the archive; everything written is thrown away.
+class MemoryFiles final : public ExtractionFiles {
+public:
+    char Separator() const override { return '/'; }
+    std::unique_ptr<ArchiveSource> OpenArchive(const std::string&, std::string&) override {
+        return std::make_unique<MemorySource>(gData, gSize);
+    }
+    bool Exists(const std::string&) override { return false; }
+    bool MakeFolder(const std::string&, std::string&) override { return true; }
+    std::unique_ptr<OutputFile> CreateOutput(const std::string&, std::string&) override {
+        return std::make_unique<DiscardedOutput>();
+    }
+};
+
+int32_t UNZIP_API Print(char*, uint32_t) { return 0; }
+int32_t UNZIP_API Password(char* buffer, int32_t, const char*, const char*) {
+    std::strcpy(buffer, "secret");
+    return 0;
+}
+void UNZIP_API Message(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, char,
+                       const char*, const char*, uint32_t, char) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    gData = data;
+    gSize = size;
+    MemorySource source(data, size);
+    ZipDirectory directory;
+    std::string problem;
+    if (ReadZipDirectory(source, directory, problem)) {
+        CheckEntryLayout(source, directory);
+        for (const ZipEntry& entry : directory.entries) MethodName(entry);
+    }
+    MemoryFiles files;
+    UnzipCallbacks callbacks;
+    callbacks.print = Print;
+    callbacks.password = Password;
+    callbacks.message = Message;
+    UnzipOptions options;
+    options.zipFile = "fuzz.zip";
+    options.extractFolder = "out";
+    for (int mode = 0; mode < 3; ++mode) {
+        options.flags = UnzipFlags();
+        options.flags.listOnly = mode == 0;
+        options.flags.testZip = mode == 1;
+        options.flags.useFolderNames = 1;
+        RunSingleEntryUnzip(files, 0, nullptr, 0, nullptr, options, callbacks);
+    }
+    return 0;
+}
