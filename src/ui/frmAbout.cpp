@@ -1,4 +1,308 @@
 #include "ui/frmAbout.h"
 
-// Placeholder until the About box is built.
-void ShowAboutBox(HWND) {}
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "startup/Errors.h"
+#include "startup/Host.h"
+#include "ui/Layout.h"
+#include "ui/mExternal.h"
+
+namespace {
+
+constexpr char kClassName[] = "VantrellAbout";
+constexpr char kCaption[] = "About...";
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+constexpr int kClientWidthTwips = 4155, kClientHeightTwips = 4740;
+constexpr int kLineLeftTwips = 180, kLineRightTwips = 3960, kLine1Twips = 1380, kLine2Twips = 4500;
+
+constexpr char kAuthorName[] = "Vantrell Team";
+constexpr char kAuthorAddress[] = "team@vantrell.example";
+constexpr char kCreditStart[] = "Programmed by";
+constexpr char kCreditEnd[] = "for Vantrell.";
+constexpr char kRightsLine[] = "Copyright (C) 2002 Vantrell. All rights reserved.";
+// The program contains zlib, so zlib is what it acknowledges, with its authors' notice.
+constexpr char kAcknowledgement[] =
+    "This software uses portions of the zlib compression library, "
+    "(C) 1995-2022 Jean-loup Gailly and Mark Adler.";
+constexpr char kTrademarkNotice[] =
+    "Need For Speed Hot Pursuit 2 (C) 2002 Electronic Arts Inc. Need For Speed, Hot Pursuit, EA GAMES and the "
+    "EA GAMES logo are trademarks of Electronic Arts Inc. All car brands, models, names and trademarks belong to "
+    "their respective owners.";
+constexpr char kDisclaimer[] =
+    "This software is provided \"as is\", without warranties of any kind, either expressed or implied. In no event "
+    "shall its programmers be liable for any damages arising out of the use of this software or of the inability "
+    "to use it. You use this software at your own risk.";
+
+// "Version: 1.0   rev 26" from the program's own version resource; only
+// "Version: " when the resource cannot be read.
+std::string VersionText() {
+    std::string text = "Version: ";
+    char path[MAX_PATH * 4];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return text;
+    DWORD unused = 0;
+    DWORD size = GetFileVersionInfoSizeA(path, &unused);
+    if (size == 0) return text;
+    std::vector<char> data(size);
+    void* found = nullptr;
+    UINT foundSize = 0;
+    if (!GetFileVersionInfoA(path, 0, size, data.data()) || !VerQueryValueA(data.data(), "\\", &found, &foundSize) ||
+        foundSize < sizeof(VS_FIXEDFILEINFO))
+        return text;
+    const auto* info = static_cast<const VS_FIXEDFILEINFO*>(found);
+    return text + std::to_string(HIWORD(info->dwFileVersionMS)) + "." + std::to_string(LOWORD(info->dwFileVersionMS)) +
+           "   rev " + std::to_string(LOWORD(info->dwFileVersionLS));
+}
+
+class frmAbout {
+public:
+    explicit frmAbout(HWND owner);
+    ~frmAbout();
+    frmAbout(const frmAbout&) = delete;
+    frmAbout& operator=(const frmAbout&) = delete;
+
+    // Creates the labels and sets the version text.
+    void Load();
+    // Shows the box and handles events until it has closed, keeping the owner
+    // disabled meanwhile; rethrows a failure of the box's event handling.
+    void RunModal();
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND AddLabel(int id, int leftTwips, int topTwips, HFONT font, const std::string& text);
+    void AddNotice(int id, TwipsRect place, const char* text);
+    void SetLabelText(HWND label, const std::string& text);
+    std::string CreditLine(HWND creditLabel) const;
+    bool IsOverName(POINT point) const;
+    void SetNameUnderlined(bool underlined);
+    void PaintLines();
+
+    HWND owner_;
+    HWND window_ = nullptr;
+    HWND lblName_ = nullptr;
+    int dpi_ = ScreenDpi();
+    Font font_{8.25, dpi_};
+    Font boldFont_{8.25, dpi_, true};
+    Font underlinedFont_{8.25, dpi_, false, true};
+    Font smallFont_{6.75, dpi_};
+    bool nameUnderlined_ = false;
+    bool pressedOnName_ = false;
+    bool pressed_ = false;
+    bool closed_ = false;
+    std::exception_ptr failure_;
+};
+
+void RegisterAboutClass() {
+    WNDCLASSA windowClass{};
+    if (GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &windowClass)) return;
+    windowClass.lpfnWndProc = frmAbout::WindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassA(&windowClass);
+}
+
+frmAbout::frmAbout(HWND owner) : owner_(owner) {
+    RegisterAboutClass();
+    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
+                                    kStyle, kExStyle);
+    POINT corner = CentredPosition(size, owner);
+    window_ = CreateWindowExA(kExStyle, kClassName, kCaption, kStyle, corner.x, corner.y, size.cx, size.cy, owner,
+                              nullptr, GetModuleHandleA(nullptr), this);
+    if (!window_) ThrowLastError("Could not create the window", kCaption);
+}
+
+frmAbout::~frmAbout() {
+    if (IsWindow(window_)) DestroyWindow(window_);
+}
+
+void frmAbout::Load() {
+    InitCommonControls();
+    lblName_ = AddLabel(kAboutName, 1380, 420, font_.get(), kAuthorName);
+    AddLabel(kAboutInfo + 0, 180, 180, boldFont_.get(), "Vantrell");
+    HWND credit = AddLabel(kAboutInfo + 1, 180, 420, font_.get(), "");
+    SetLabelText(credit, CreditLine(credit));
+    HWND lblVersion = AddLabel(kAboutVersion, 180, 660, font_.get(), "Version: ");
+    AddLabel(kAboutInfo + 5, 180, 1020, font_.get(), kRightsLine);
+    AddNotice(kAboutInfo + 4, {180, 1500, 3795, 390}, kAcknowledgement);
+    AddNotice(kAboutInfo + 2, {180, 2040, 3795, 1110}, kTrademarkNotice);
+    AddNotice(kAboutInfo + 3, {180, 3300, 3795, 1230}, kDisclaimer);
+    SetLabelText(lblVersion, VersionText());
+}
+
+// A one-line label sized to its text. Without SS_NOTIFY a label lets the mouse
+// through to the box, which decides itself what was clicked or hovered.
+HWND frmAbout::AddLabel(int id, int leftTwips, int topTwips, HFONT font, const std::string& text) {
+    HWND label = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+                                 TwipsToPixels(leftTwips, dpi_), TwipsToPixels(topTwips, dpi_), 0, 0, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetLabelText(label, text);
+    return label;
+}
+
+// A small centred notice that wraps inside its fixed box.
+void frmAbout::AddNotice(int id, TwipsRect place, const char* text) {
+    RECT pixels = place.ToPixels(dpi_);
+    HWND label = CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, pixels.left,
+                                 pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_.get()), FALSE);
+}
+
+// Sized to the text, one blank wider: some renderers draw a line a pixel or two
+// wider than they measure it, and the last character must not be cut off.
+void frmAbout::SetLabelText(HWND label, const std::string& text) {
+    auto font = reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0));
+    SIZE extent = TextExtent(label, font, text + " ");
+    SetWindowTextA(label, text.c_str());
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The credit line's first words, then enough blanks to run past lblName, which
+// stands in that gap, then the rest of the line.
+std::string frmAbout::CreditLine(HWND creditLabel) const {
+    HFONT font = font_.get();
+    RECT credit, name;
+    GetWindowRect(creditLabel, &credit);
+    GetWindowRect(lblName_, &name);
+    int blank = TextExtent(creditLabel, font, " ").cx;
+    std::string text = kCreditStart;
+    while (credit.left + TextExtent(creditLabel, font, text).cx < name.right + blank) text += ' ';
+    return text + kCreditEnd;
+}
+
+bool frmAbout::IsOverName(POINT point) const {
+    RECT name;
+    GetWindowRect(lblName_, &name);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&name), 2);
+    return PtInRect(&name, point);
+}
+
+void frmAbout::SetNameUnderlined(bool underlined) {
+    if (underlined == nameUnderlined_) return;
+    nameUnderlined_ = underlined;
+    SendMessageA(lblName_, WM_SETFONT, reinterpret_cast<WPARAM>(underlined ? underlinedFont_.get() : font_.get()),
+                 FALSE);
+    // The label is transparent: the box's background must be drawn again beneath it.
+    RECT name;
+    GetWindowRect(lblName_, &name);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&name), 2);
+    RedrawWindow(window_, &name, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void frmAbout::PaintLines() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    int left = TwipsToPixels(kLineLeftTwips, dpi_), right = TwipsToPixels(kLineRightTwips, dpi_);
+    for (int twips : {kLine1Twips, kLine2Twips}) {
+        int y = TwipsToPixels(twips, dpi_);
+        MoveToEx(dc, left, y, nullptr);
+        LineTo(dc, right, y);
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    EndPaint(window_, &paint);
+}
+
+LRESULT CALLBACK frmAbout::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* creating = static_cast<frmAbout*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        creating->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating));
+    }
+    auto* box = reinterpret_cast<frmAbout*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!box) return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    try {
+        return box->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        // No exception may cross the system's frames: it leaves through RunModal.
+        box->failure_ = std::current_exception();
+        box->closed_ = true;
+        return 0;
+    }
+}
+
+LRESULT frmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+        case WM_CTLCOLORSTATIC: {
+            auto dc = reinterpret_cast<HDC>(wParam);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, reinterpret_cast<HWND>(lParam) == lblName_ ? RGB(0, 0, 255) : GetSysColor(COLOR_BTNTEXT));
+            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        }
+        case WM_PAINT:
+            PaintLines();
+            return 0;
+        case WM_MOUSEMOVE:
+            SetNameUnderlined(IsOverName(point));
+            return 0;
+        case WM_LBUTTONDOWN:
+            SetCapture(window_);
+            pressed_ = true;
+            pressedOnName_ = IsOverName(point);
+            return 0;
+        case WM_LBUTTONUP: {
+            bool wasPressed = pressed_;
+            pressed_ = false;
+            if (GetCapture() == window_) ReleaseCapture();
+            RECT client;
+            GetClientRect(window_, &client);
+            // A click is a press and a release on the same thing.
+            if (!wasPressed || !PtInRect(&client, point) || IsOverName(point) != pressedOnName_) return 0;
+            if (pressedOnName_)
+                ShellOpen(std::string("mailto:") + kAuthorAddress + "?subject=Vantrell", "");
+            else
+                closed_ = true;
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            pressed_ = false;
+            return 0;
+        case WM_CLOSE:
+            closed_ = true;
+            return 0;
+        case WM_DESTROY:
+            // Also when the owner goes away while the box is open.
+            closed_ = true;
+            break;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void frmAbout::RunModal() {
+    bool ownerWasEnabled = owner_ && !EnableWindow(owner_, FALSE);
+    ShowWindow(window_, SW_SHOW);
+    while (!closed_) {
+        MSG msg;
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that owns it
+        if (got <= 0) break;
+        DispatchEvent(msg);
+    }
+    // The owner takes input again before the box goes, so activation returns to it.
+    if (ownerWasEnabled) EnableWindow(owner_, TRUE);
+    if (IsWindow(window_)) DestroyWindow(window_);
+    window_ = nullptr;
+    if (failure_) std::rethrow_exception(failure_);
+}
+
+}  // namespace
+
+void ShowAboutBox(HWND owner) {
+    frmAbout box(owner);
+    box.Load();
+    box.RunModal();
+}

@@ -2,4 +2,11 @@
 #include <windows.h>
 
 // Shows the About box modally, owned by `owner`; returns once it has closed.
+// A failure inside the box's own event handling comes out of here as the
+// exception it was, after the box has closed.
 void ShowAboutBox(HWND owner);
+
+// Control identifiers of the About box's labels.
+constexpr int kAboutName = 100;     // lblName
+constexpr int kAboutVersion = 101;  // lblVersion
+constexpr int kAboutInfo = 110;     // lblInfo member n has the identifier kAboutInfo + n

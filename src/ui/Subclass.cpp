@@ -1,0 +1,51 @@
+#include "ui/mExternal.h"
+
+#include "ui/frmAbout.h"
+
+namespace {
+
+constexpr char kObjectPointer[] = "ObjectPointer";
+constexpr char kOldWindowProc[] = "OldWindowProc";
+constexpr UINT kAboutCommand = 1000;
+
+}  // namespace
+
+void HookWindow(HWND window, WindowMessageHandler* object) {
+    // A borrowed pointer: the window object outlives its subclassing.
+    SetPropA(window, kObjectPointer, object);
+    SetPropA(window, kOldWindowProc, reinterpret_cast<HANDLE>(GetWindowLongA(window, GWL_WNDPROC)));
+    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(SubclassProc));
+}
+
+// The properties stay on the window.
+void UnhookWindow(HWND window) {
+    HANDLE oldProc = GetPropA(window, kOldWindowProc);
+    if (oldProc) SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(oldProc));
+}
+
+LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* object = static_cast<WindowMessageHandler*>(GetPropA(window, kObjectPointer));
+    if (!object) return 0;
+    try {
+        return object->HandleWindowMessage(window, message, wParam, lParam);
+    } catch (...) {
+        // The window goes on with its own procedure; nothing is reported.
+        UnhookWindow(window);
+        return 0;
+    }
+}
+
+void AddAboutEntry(HWND mainWindow, WindowMessageHandler* mainObject) {
+    HMENU systemMenu = GetSystemMenu(mainWindow, FALSE);
+    AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+    if (AppendMenuA(systemMenu, MF_STRING, kAboutCommand, "&About...")) HookWindow(mainWindow, mainObject);
+}
+
+LRESULT HandleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SYSCOMMAND && wParam == kAboutCommand) {
+        ShowAboutBox(window);
+        return 1;
+    }
+    auto oldProc = reinterpret_cast<WNDPROC>(GetPropA(window, kOldWindowProc));
+    return CallWindowProcA(oldProc, window, message, wParam, lParam);
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/FakeHost.h"
+#include "ui/AboutDriver.h"
+#include "ui/Layout.h"
+#include "ui/frmAbout.h"
+
+namespace {
+
+const char kMailLink[] = "mailto:team@vantrell.example?subject=Vantrell";
+
+std::string TextOf(HWND window) {
+    char text[1024];
+    int length = GetWindowTextA(window, text, sizeof text);
+    return std::string(text, length);
+}
+
+POINT ClientPointOfTwips(int x, int y) { return POINT{TwipsToPixels(x, ScreenDpi()), TwipsToPixels(y, ScreenDpi())}; }
+
+class AboutBoxTest : public testing::Test {
+protected:
+    FakeHost host;
+    TestWindow owner;
+};
+
+TEST_F(AboutBoxTest, IsModalOverItsOwnerAndLaidOutInTwips) {
+    int dpi = ScreenDpi();
+    owner.Script({[&](HWND box) {
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(GetWindow(box, GW_OWNER), owner.get());
+        EXPECT_FALSE(IsWindowEnabled(owner.get()));
+        EXPECT_FALSE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+        EXPECT_FALSE(GetWindowLongA(box, GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+
+        RECT client;
+        GetClientRect(box, &client);
+        EXPECT_EQ(client.right, TwipsToPixels(4155, dpi));
+        EXPECT_EQ(client.bottom, TwipsToPixels(4740, dpi));
+        RECT boxArea, ownerArea;
+        GetWindowRect(box, &boxArea);
+        GetWindowRect(owner.get(), &ownerArea);
+        EXPECT_NEAR(boxArea.left + boxArea.right, ownerArea.left + ownerArea.right, 1);
+        EXPECT_NEAR(boxArea.top + boxArea.bottom, ownerArea.top + ownerArea.bottom, 1);
+
+        RECT version;
+        GetWindowRect(GetDlgItem(box, kAboutVersion), &version);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&version), 2);
+        POINT expected = ClientPointOfTwips(180, 660);
+        EXPECT_EQ(version.left, expected.x);
+        EXPECT_EQ(version.top, expected.y);
+        EXPECT_EQ(TextOf(GetDlgItem(box, kAboutVersion)), "Version: 1.0   rev 26");
+    }});
+    ShowAboutBox(owner.get());
+    EXPECT_TRUE(owner.boxLeftOpen);
+    EXPECT_EQ(FindAboutBox(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner.get()));
+}
+
+TEST_F(AboutBoxTest, LabelsAreTransparentArialAndTheNameIsBlue) {
+    owner.Script({[&](HWND box) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 2, kAboutInfo + 3,
+                       kAboutInfo + 4, kAboutInfo + 5}) {
+            HWND label = GetDlgItem(box, id);
+            ASSERT_NE(label, nullptr) << id;
+            SetBkMode(dc, OPAQUE);
+            auto brush = reinterpret_cast<HGDIOBJ>(
+                SendMessageA(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
+            EXPECT_EQ(GetBkMode(dc), TRANSPARENT) << id;
+            EXPECT_EQ(brush, GetStockObject(NULL_BRUSH)) << id;
+            EXPECT_EQ(GetTextColor(dc) == RGB(0, 0, 255), id == kAboutName) << id;
+            LOGFONTA font{};
+            GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), sizeof font, &font);
+            EXPECT_STREQ(font.lfFaceName, "Arial") << id;
+            EXPECT_EQ(font.lfWeight == FW_BOLD, id == kAboutInfo + 0) << id;
+        }
+        DeleteDC(dc);
+    }});
+    ShowAboutBox(owner.get());
+}
+
+TEST_F(AboutBoxTest, TextsNameTheProgramItsMakerAndZlib) {
+    std::string name, credit, rights, acknowledgement, trademarks, disclaimer;
+    owner.Script({[&](HWND box) {
+        name = TextOf(GetDlgItem(box, kAboutInfo + 0));
+        credit = TextOf(GetDlgItem(box, kAboutInfo + 1));
+        rights = TextOf(GetDlgItem(box, kAboutInfo + 5));
+        acknowledgement = TextOf(GetDlgItem(box, kAboutInfo + 4));
+        trademarks = TextOf(GetDlgItem(box, kAboutInfo + 2));
+        disclaimer = TextOf(GetDlgItem(box, kAboutInfo + 3));
+    }});
+    ShowAboutBox(owner.get());
+    EXPECT_EQ(name, "Vantrell");
+    EXPECT_NE(credit.find("Vantrell"), std::string::npos);
+    EXPECT_NE(rights.find("2002"), std::string::npos);
+    // The program contains zlib and no Info-ZIP code.
+    EXPECT_NE(acknowledgement.find("zlib"), std::string::npos);
+    EXPECT_NE(acknowledgement.find("Jean-loup Gailly and Mark Adler"), std::string::npos);
+    EXPECT_EQ(acknowledgement.find("Info-ZIP"), std::string::npos);
+    EXPECT_NE(trademarks.find("Electronic Arts"), std::string::npos);
+    EXPECT_NE(disclaimer.find("as is"), std::string::npos);
+}
+
+TEST_F(AboutBoxTest, TheOneLineLabelsFitInsideTheBox) {
+    owner.Script({[&](HWND box) {
+        RECT client;
+        GetClientRect(box, &client);
+        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
+            RECT label;
+            GetWindowRect(GetDlgItem(box, id), &label);
+            MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
+            EXPECT_LE(label.right, client.right) << id;
+        }
+    }});
+    ShowAboutBox(owner.get());
+}
+
+TEST_F(AboutBoxTest, TheCreditLineLeavesRoomForTheName) {
+    owner.Script({[&](HWND box) {
+        HWND credit = GetDlgItem(box, kAboutInfo + 1);
+        HWND name = GetDlgItem(box, kAboutName);
+        std::string text = TextOf(credit);
+        std::size_t gapStart = text.find("  "), gapEnd = text.find_first_not_of(' ', gapStart);
+        ASSERT_NE(gapStart, std::string::npos);
+        auto font = reinterpret_cast<HFONT>(SendMessageA(credit, WM_GETFONT, 0, 0));
+        RECT creditArea, nameArea;
+        GetWindowRect(credit, &creditArea);
+        GetWindowRect(name, &nameArea);
+        EXPECT_LT(creditArea.left + TextExtent(credit, font, text.substr(0, gapStart)).cx, nameArea.left);
+        EXPECT_GT(creditArea.left + TextExtent(credit, font, text.substr(0, gapEnd)).cx, nameArea.right);
+    }});
+    ShowAboutBox(owner.get());
+}
+
+struct ClickCase {
+    const char* name;
+    POINT (*where)(HWND box);
+    bool closes;
+};
+
+class AboutBoxClickTest : public AboutBoxTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(AboutBoxClickTest, OnlyTheNameKeepsTheBoxOpenAndOpensTheMailLink) {
+    const ClickCase& c = GetParam();
+    owner.Script({[&](HWND box) { PostClick(box, c.where(box)); }});
+    ShowAboutBox(owner.get());
+    EXPECT_EQ(owner.boxLeftOpen, !c.closes);
+    if (c.closes) {
+        EXPECT_TRUE(host.shellCalls.empty());
+    } else {
+        ASSERT_EQ(host.shellCalls.size(), 1u);
+        EXPECT_EQ(host.shellCalls[0].target, kMailLink);
+        EXPECT_EQ(host.shellCalls[0].workingFolder, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, AboutBoxClickTest,
+    testing::Values(ClickCase{"Name", [](HWND box) { return InsideLabel(box, kAboutName); }, false},
+                    ClickCase{"Background", [](HWND) { return ClientPointOfTwips(60, 4650); }, true},
+                    ClickCase{"Line1", [](HWND) { return ClientPointOfTwips(2000, 1380); }, true},
+                    ClickCase{"Line2", [](HWND) { return ClientPointOfTwips(2000, 4500); }, true},
+                    ClickCase{"Version", [](HWND box) { return InsideLabel(box, kAboutVersion); }, true},
+                    ClickCase{"Title", [](HWND box) { return InsideLabel(box, kAboutInfo + 0); }, true},
+                    ClickCase{"CreditLine", [](HWND box) { return InsideLabel(box, kAboutInfo + 1); }, true},
+                    ClickCase{"Trademarks", [](HWND box) { return InsideLabel(box, kAboutInfo + 2); }, true},
+                    ClickCase{"Disclaimer", [](HWND box) { return InsideLabel(box, kAboutInfo + 3); }, true},
+                    ClickCase{"Acknowledgement", [](HWND box) { return InsideLabel(box, kAboutInfo + 4); }, true},
+                    ClickCase{"Rights", [](HWND box) { return InsideLabel(box, kAboutInfo + 5); }, true}),
+    [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AboutBoxTest, ThePressAndTheReleaseMustMeetOnTheSameThing) {
+    owner.Script({[&](HWND box) {
+                      POINT name = InsideLabel(box, kAboutName), version = InsideLabel(box, kAboutVersion);
+                      PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(name.x, name.y));
+                      PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(version.x, version.y));
+                      PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(version.x, version.y));
+                      PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(name.x, name.y));
+                  },
+                  [&](HWND box) { EXPECT_NE(box, nullptr); }});
+    ShowAboutBox(owner.get());
+    EXPECT_TRUE(owner.boxLeftOpen);
+    EXPECT_TRUE(host.shellCalls.empty());
+}
+
+TEST_F(AboutBoxTest, TheNameIsUnderlinedOnlyWhileThePointerIsOverIt) {
+    struct Move {
+        int id;  // 0: the background
+        bool underlined;
+    };
+    const Move moves[] = {{kAboutName, true},     {kAboutVersion, false}, {kAboutName, true},
+                          {kAboutInfo + 1, false}, {kAboutName, true},     {kAboutInfo + 3, false},
+                          {kAboutName, true},     {0, false},             {kAboutName, true}};
+    std::vector<std::function<void(HWND)>> script;
+    script.push_back([](HWND box) { EXPECT_FALSE(IsUnderlined(GetDlgItem(box, kAboutName))); });
+    for (const Move& move : moves) {
+        script.push_back([move](HWND box) {
+            PostMouseMove(box, move.id ? InsideLabel(box, move.id) : ClientPointOfTwips(60, 4650));
+        });
+        script.push_back([move](HWND box) {
+            EXPECT_EQ(IsUnderlined(GetDlgItem(box, kAboutName)), move.underlined) << "after moving onto " << move.id;
+        });
+    }
+    owner.Script(std::move(script));
+    ShowAboutBox(owner.get());
+    EXPECT_TRUE(owner.boxLeftOpen);
+}
+
+
+TEST(AboutBoxFailure, LeavesThroughTheCallerAfterTheBoxHasClosed) {
+    FailingShellHost host;
+    TestWindow owner;
+    owner.Script({[](HWND box) { PostClick(box, InsideLabel(box, kAboutName)); }});
+    EXPECT_THROW(ShowAboutBox(owner.get()), std::runtime_error);
+    EXPECT_EQ(FindAboutBox(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner.get()));
+}
+
+}  // namespace
