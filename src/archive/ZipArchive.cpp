@@ -120,12 +120,17 @@ bool ReadEnd64Record(ArchiveSource& source, uint64_t endOffset, EndRecord& end, 
         problem = "it is split over several volumes, which is not supported";
         return false;
     }
+    // Right before the locator, unless the record carries extensible data; then where the locator says.
     uint64_t recordOffset = endOffset - kLocator64Size - kEnd64Size;
     std::vector<uint8_t> record;
     if (!ReadBytes(source, recordOffset, kEnd64Size, record, problem)) return false;
     if (Get32(record.data()) != kEnd64Signature) {
-        problem = "its ZIP64 end record is missing";
-        return false;
+        recordOffset = Get64(locator.data() + 8);
+        if (recordOffset > endOffset || !ReadBytes(source, recordOffset, kEnd64Size, record, problem) ||
+            Get32(record.data()) != kEnd64Signature) {
+            problem = "its ZIP64 end record is missing";
+            return false;
+        }
     }
     const uint8_t* p = record.data();
     if (Get32(p + 16) != 0 || Get32(p + 20) != 0 || Get64(p + 24) != Get64(p + 32)) {

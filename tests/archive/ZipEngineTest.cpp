@@ -132,6 +132,7 @@ TEST_F(Engine, ArchivesOfRealArchiversLandFlatInTheFolder) {
         {"py-stored.zip", kCar},
         {"py-deflated.zip", kCar},
         {"py-zip64.zip", kCar},
+        {"py-zip64-end.zip", kCar},
         {"py-descriptor.zip", kCar},
         {"py-prefixed.zip", kCar},
         {"py-comment.zip", kCar},
