@@ -1,0 +1,267 @@
+#include "addon/AddCar.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "addon/PackageInfo.h"
+#include "addon/frmAddInfo.h"
+#include "addon/mCommonDialog.h"
+#include "archive/cUnzip.h"
+#include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
+#include "database/FileOps.h"
+#include "database/TextFile.h"
+#include "startup/Errors.h"
+#include "startup/Host.h"
+#include "startup/frmStatus.h"
+#include "startup/mMain.h"
+#include "ui/frmMain.h"
+
+namespace {
+
+constexpr char kFilter[] =
+    "All Supported Files|*.zip;*.vtz|Vantrell Addon Cars (*.vtz)|*.vtz|ZIP Files (*.zip)|*.zip|All Files (*.*)|*.*";
+constexpr char kNoInfoQuestion[] =
+    "The file you selected does not have the required information to add a car. This file might not contain a NFS "
+    "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
+    "continue?";
+constexpr char kFailureHeading[] = "The car could not be added.";
+constexpr double kExtractionTimeLimit = 30.0;
+
+struct NewCar {
+    std::string name;
+    std::string author;
+    std::string base;
+};
+
+// The full path of the package the user picks, or empty when the dialog is cancelled.
+std::string ChoosePackage(HWND owner) {
+    std::string fileName, fileTitle, filter = kFilter;
+    bool readOnly = true;
+    long filterIndex = 1, flags = 0;
+    ShowOpenDialog(fileName, fileTitle, true, false, readOnly, true, filter, filterIndex, "", "Add Car", "zip",
+                   owner, flags);
+    return fileName;
+}
+
+// Reads the info block from a temporary copy of the package, which is gone again on return.
+PackageInfo CheckPackage(const std::string& package) {
+    std::string copy = MakeTempArchiveName();
+    if (!CopyFileA(package.c_str(), copy.c_str(), FALSE)) {
+        DWORD code = GetLastError();
+        DeleteFileQuietly(copy);  // a copy cut short
+        throw SystemError("Could not copy \"" + package + "\" to", copy, code);
+    }
+    try {
+        PackageInfo info = ReadPackageInfo(copy);
+        DeleteFileQuietly(copy);
+        return info;
+    } catch (...) {
+        DeleteFileQuietly(copy);
+        throw;
+    }
+}
+
+// The values of the info block, or those the user types in the car information
+// dialog after agreeing to go on without one. False when the user declines.
+bool GetCarInformation(HWND owner, const PackageInfo& info, NewCar& car) {
+    if (info.outcome == PackageOutcome::Info) {
+        car = NewCar{info.carName, info.author, info.base};
+        return true;
+    }
+    if (Ask(owner, kNoInfoQuestion, "Add Car", MB_YESNO | MB_ICONINFORMATION) != IDYES) return false;
+    CarInformation typed;
+    if (!ShowAddInfo(owner, typed)) return false;
+    bool known = typed.placeholder >= 1 && typed.placeholder <= gPlaceholders.Count();
+    car = NewCar{typed.carName, typed.author, known ? gPlaceholders(typed.placeholder).Folder : std::string()};
+    return true;
+}
+
+bool IsPlaceholderFolder(const std::string& base) {
+    for (int index = 1; index <= gPlaceholders.Count(); ++index)
+        if (gPlaceholders(index).Folder == base) return true;
+    return false;
+}
+
+std::string StoreFolderName(int number) {
+    std::string digits = std::to_string(number);
+    return "car" + std::string(5 - digits.size(), '0') + digits;
+}
+
+// One run of the command, with the extractor's events; the flags are those
+// that the event handlers set while Unzip runs.
+class AddCarRun final : public cUnzipEvents {
+public:
+    explicit AddCarRun(HWND mainWindow) : mainWindow_(mainWindow) {}
+    void Run();
+
+private:
+    HWND mainWindow_;
+    std::unique_ptr<cUnzip> cUZ;
+    bool bExtractDone = false;
+    bool bExtractFailed = false;
+    int iExtractCount = 0;
+    std::string storeFolder_;  // the store folder made by this run, until it is kept or removed
+
+    std::string MakeStoreFolder();
+    bool Extract(const std::string& package);
+    void WaitForExtraction();
+    void AddToCarList(const NewCar& car, const std::string& folderName);
+    void RemoveStoreFolder();
+    void Fail(const std::exception& failure);
+
+    void Cancel(const std::string& sMsg, bool& bCancel) override { cUZ_Cancel(sMsg, bCancel); }
+    void PasswordRequest(std::string& sPassword, bool& bCancel) override { cUZ_PasswordRequest(sPassword, bCancel); }
+    void Progress(int32_t lCount, const std::string& sMsg) override { cUZ_Progress(lCount, sMsg); }
+    void cUZ_Cancel(const std::string& sMsg, bool& bCancel);
+    void cUZ_PasswordRequest(std::string& sPassword, bool& bCancel);
+    void cUZ_Progress(int32_t lCount, const std::string& sMsg);
+};
+
+void AddCarRun::Run() {
+    std::string package = ChoosePackage(mainWindow_);
+    if (package.empty()) return;
+    NewCar car;
+    try {
+        PackageInfo info = CheckPackage(package);
+        if (info.outcome == PackageOutcome::Corrupt) {
+            Ask(mainWindow_, "File is corrupt or damaged!", "Error", MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (!GetCarInformation(mainWindow_, info, car)) return;
+        if (!IsPlaceholderFolder(car.base)) {
+            Ask(mainWindow_, "You can't add this add-on/car because you do not have the car base for " + car.base,
+                "Error", MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        ShowStatus("Preparing to extract files...");
+        std::string folderName = MakeStoreFolder();
+        if (!Extract(package)) {
+            ShowStatus("Cleaning up...");
+            RemoveStoreFolder();
+            ShowStatus("Car adding failed.");
+            PauseOneSecond();
+            HideStatus();
+            return;
+        }
+        ShowStatus("Updating cars information...");
+        AddToCarList(car, folderName);
+    } catch (const std::exception& failure) {
+        Fail(failure);
+        return;
+    }
+    RefreshCarChoices();
+    ShowStatus("Car added successfully.");
+    PauseOneSecond();
+    HideStatus();
+}
+
+// A free name from car00000 to car09999, drawn at random; the folder is made at once.
+std::string AddCarRun::MakeStoreFolder() {
+    std::string cardata = gAppDir + "cardata\\";
+    int number = DrawFreeNumber([&](int candidate) {
+        std::string path = cardata + StoreFolderName(candidate);
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+        if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+        if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
+        ThrowLastError("Could not create the car store folder", path);
+    });
+    if (number < 0)
+        throw std::runtime_error("All 10,000 car store folder names (car00000 to car09999) are taken in \"" +
+                                 cardata + "\".\r\nRemove the folders there that no car in vantrell.car.cfg uses, "
+                                 "then add the car again.");
+    storeFolder_ = cardata + StoreFolderName(number);
+    return StoreFolderName(number);
+}
+
+// True when the whole package was extracted: Unzip succeeded, its completion
+// was reported, and no entry was refused.
+bool AddCarRun::Extract(const std::string& package) {
+    cUZ = std::make_unique<cUnzip>(this);
+    cUZ->SetZipFile(package);
+    cUZ->SetUnzipFolder(storeFolder_);
+    cUZ->SetOverwriteExisting(true);
+    cUZ->SetUseFolderNames(false);
+    iExtractCount = 0;
+    bExtractDone = false;
+    bExtractFailed = false;
+    bool succeeded = cUZ->Unzip();
+    WaitForExtraction();
+    return succeeded && bExtractDone && !bExtractFailed;
+}
+
+void AddCarRun::WaitForExtraction() {
+    double start = TheHost().SecondsOfDay();
+    do {
+        TheHost().PumpEvents();
+        if (SecondsPassedSince(start, kExtractionTimeLimit)) {
+            ShowStatus("Error: extraction took longer than expected (30 secs)");
+            PauseOneSecond();
+            bExtractFailed = true;
+        }
+    } while (!bExtractDone && !bExtractFailed);
+}
+
+// Appends the record and reloads gCars; when the list cannot be read back,
+// the file gets its old content again.
+void AddCarRun::AddToCarList(const NewCar& car, const std::string& folderName) {
+    std::string carList = gAppDir + kCarListFile;
+    bool existed = GetFileAttributesA(carList.c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::string before = existed ? ReadWholeFile(carList) : std::string();
+    AppendToFile(carList, CarRecordText({car.name, car.author, car.base, folderName}));
+    try {
+        LoadCarList();
+    } catch (...) {
+        if (existed)
+            ReplaceFileContent(carList, before);
+        else
+            DeleteFileQuietly(carList);
+        throw;
+    }
+    storeFolder_.clear();  // kept: the new record names it
+}
+
+void AddCarRun::RemoveStoreFolder() {
+    std::string folder = storeFolder_;
+    storeFolder_.clear();
+    DeleteFolderTree(folder);
+}
+
+void AddCarRun::Fail(const std::exception& failure) {
+    if (!storeFolder_.empty()) {
+        try {
+            RemoveStoreFolder();
+        } catch (...) {
+            // The failure that stopped the command is the one to report.
+        }
+    }
+    HideStatus();
+    ReportFailure(mainWindow_, kFailureHeading, failure);
+}
+
+void AddCarRun::cUZ_Cancel(const std::string& sMsg, bool&) {
+    ShowStatus("Extracting file: " + sMsg.substr(sMsg.find_last_of('\\') + 1) + "...");
+}
+
+void AddCarRun::cUZ_PasswordRequest(std::string&, bool& bCancel) {
+    ShowStatus("Error: One or more files are password protected!");
+    PauseOneSecond();
+    bCancel = true;
+    bExtractFailed = true;
+}
+
+void AddCarRun::cUZ_Progress(int32_t, const std::string&) {
+    ++iExtractCount;
+    if (iExtractCount >= cUZ->FileCount()) {
+        ShowStatus("Extraction complete.");
+        bExtractDone = true;
+    }
+}
+
+}  // namespace
+
+void AddCar(HWND mainWindow) {
+    AddCarRun run(mainWindow);
+    run.Run();
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The Add Car command: installs one add-on car package into a new car store
+// folder and appends it to the car list. The click of the main window's
+// "A&dd Car" button runs it.
+#include <windows.h>
+
+// Every notice goes to the status window; every failure ends in one message
+// box over mainWindow, and a car that is not added leaves nothing behind.
+void AddCar(HWND mainWindow);

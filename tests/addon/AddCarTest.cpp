@@ -1,0 +1,387 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <regex>
+
+#include "addon/AddCar.h"
+#include "addon/AddInfoDriver.h"
+#include "addon/frmAddInfo.h"
+#include "database/CarDatabase.h"
+#include "database/StockCars.h"
+#include "startup/frmStatus.h"
+#include "startup/mMain.h"
+#include "support/FakeHost.h"
+#include "support/TempFolder.h"
+#include "ui/frmMain.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace {
+
+// Every text the status notice shows, in order.
+class NoticeRecorder {
+public:
+    NoticeRecorder() : hook_(SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId())) {
+        gRecorder = this;
+    }
+    ~NoticeRecorder() {
+        UnhookWindowsHookEx(hook_);
+        gRecorder = nullptr;
+    }
+    std::vector<std::string> texts;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->message == WM_SETTEXT && gRecorder) {
+            char kind[64] = "";
+            GetClassNameA(GetParent(call->hwnd), kind, sizeof kind);
+            if (std::string(kind) == "VantrellStatus")
+                gRecorder->texts.emplace_back(reinterpret_cast<const char*>(call->lParam));
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static NoticeRecorder* gRecorder;
+    HHOOK hook_;
+};
+NoticeRecorder* NoticeRecorder::gRecorder = nullptr;
+
+const std::string kNoInfoQuestion =
+    "The file you selected does not have the required information to add a car. This file might not contain a NFS "
+    "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
+    "continue?";
+
+std::vector<std::string> FoldersIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::string name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    return lines;
+}
+
+// Keeps the texts of each open-file request, which live only during the call.
+class RecordingHost : public FakeHost {
+public:
+    struct Texts {
+        std::string title, defaultExtension, filter;
+    };
+    std::vector<Texts> requestTexts;
+    BOOL OpenFileDialog(OPENFILENAMEA* request) override {
+        const char* end = request->lpstrFilter;
+        while (end[0] || end[1]) ++end;
+        requestTexts.push_back({request->lpstrTitle, request->lpstrDefExt, std::string(request->lpstrFilter, end + 2)});
+        return FakeHost::OpenFileDialog(request);
+    }
+};
+
+// The sample game's CD and Vantrell's folder with a fresh database, the main
+// window on screen, and TEMP pointing to a folder of the test's own.
+class AddCarTest : public testing::Test {
+protected:
+    RecordingHost host;
+    TempFolder temp;
+    std::string savedTemp;
+    std::string carListBefore;
+    int carsBefore = 0;
+
+    void SetUp() override {
+        std::vector<std::string> table = StockCarTable();
+        for (std::size_t pair = 0; pair + 1 < table.size(); pair += 2)
+            WriteFile(temp / ("cd\\Cars\\" + table[pair] + "\\car.ini"), "stock " + table[pair] + "\r\n");
+        gCdDrive = temp / "cd\\";
+        gAppDir = temp / "app\\";
+        MakeFolders(temp / "app");
+        MakeFolders(temp / "tmp");
+        char value[MAX_PATH] = "";
+        GetEnvironmentVariableA("TEMP", value, sizeof value);
+        savedTemp = value;
+        SetEnvironmentVariableA("TEMP", (temp / "tmp").c_str());
+        RunDatabaseStage(true);
+        RunWindowStage();
+        carListBefore = CarList();
+        carsBefore = gCars.Count();
+    }
+    void TearDown() override {
+        if (gMainWindow) DestroyWindow(gMainWindow);
+        DestroyStatusWindow();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // drops the quit that the main window posted when it was destroyed
+        }
+        SetEnvironmentVariableA("TEMP", savedTemp.c_str());
+    }
+
+    void Pick(const std::string& package) { host.pickedFile = FixturePath("addon\\" + package); }
+    std::string CarList() { return ReadFile(gAppDir + "vantrell.car.cfg"); }
+    std::vector<std::string> StoreFolders() {
+        std::vector<std::string> folders = FoldersIn(gAppDir + "cardata\\");
+        std::erase(folders, "blank");
+        return folders;
+    }
+    std::vector<std::string> TemporaryFiles() { return FilesIn(temp / "tmp"); }
+    bool StatusVisible() { return StatusWindowHandle() && IsWindowVisible(StatusWindowHandle()); }
+    // Nothing at all was left behind by a run that added no car.
+    void ExpectNothingChanged() {
+        EXPECT_THAT(StoreFolders(), IsEmpty());
+        EXPECT_THAT(TemporaryFiles(), IsEmpty());
+        EXPECT_EQ(CarList(), carListBefore);
+        EXPECT_EQ(gCars.Count(), carsBefore);
+        EXPECT_FALSE(StatusVisible());
+    }
+    HWND CarChoice() { return GetDlgItem(gMainWindow, kMainCarChoice); }
+    void SelectRow(const std::string& placeholder) {
+        HWND list = GetDlgItem(gMainWindow, kMainList);
+        LVFINDINFOA find{};
+        find.flags = LVFI_STRING;
+        find.psz = placeholder.c_str();
+        auto row = SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
+        ASSERT_GE(row, 0);
+        LVITEMA state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    }
+};
+
+TEST_F(AddCarTest, CancellingTheFileDialogChangesAndShowsNothing) {
+    NoticeRecorder notices;
+    AddCar(gMainWindow);
+    ASSERT_EQ(host.dialogRequests.size(), 1u);
+    const OPENFILENAMEA& request = host.dialogRequests[0];
+    EXPECT_EQ(request.Flags, 0x1005u);
+    EXPECT_EQ(request.hwndOwner, gMainWindow);
+    EXPECT_EQ(request.nFilterIndex, 1u);
+    ASSERT_EQ(host.requestTexts.size(), 1u);
+    EXPECT_EQ(host.requestTexts[0].title, "Add Car");
+    EXPECT_EQ(host.requestTexts[0].defaultExtension, "zip");
+    using namespace std::string_literals;
+    EXPECT_EQ(host.requestTexts[0].filter,
+              "All Supported Files\0*.zip;*.vtz\0Vantrell Addon Cars (*.vtz)\0*.vtz\0ZIP Files (*.zip)\0*.zip\0"
+              "All Files (*.*)\0*.*\0\0"s);
+    EXPECT_THAT(host.asked, IsEmpty());
+    EXPECT_THAT(notices.texts, IsEmpty());
+    ExpectNothingChanged();
+}
+
+TEST_F(AddCarTest, APackageWithAnInfoBlockIsAddedWithItsNoticesInOrder) {
+    Pick("Falcon GT Street.vtz");
+    NoticeRecorder notices;
+    AddCar(gMainWindow);
+
+    EXPECT_THAT(host.asked, IsEmpty());
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(std::regex_match(folders[0], std::regex("car0[0-9]{4}")));
+    EXPECT_THAT(FilesIn(gAppDir + "cardata\\" + folders[0]),
+                ElementsAre("body.geo", "car.ini", "engine.snd", "skin00.tga"));
+    EXPECT_EQ(CarList(), carListBefore + "Falcon GT Street\r\nSample Author\r\nf50\r\n" + folders[0] + "\r\n");
+    ASSERT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_EQ(gCars(carsBefore + 1).DataFolder, folders[0]);
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+    EXPECT_FALSE(StatusVisible());
+
+    const std::vector<std::string>& texts = notices.texts;
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts.front(), "Preparing to extract files...");
+    EXPECT_THAT(std::vector<std::string>(texts.end() - 2, texts.end()),
+                ElementsAre("Updating cars information...", "Car added successfully."));
+    std::vector<std::string> extraction(texts.begin() + 1, texts.end() - 2);
+    EXPECT_THAT(extraction, Contains("Extraction complete."));
+    for (const char* file : {"body.geo", "car.ini", "engine.snd", "skin00.tga"})
+        EXPECT_THAT(extraction, Contains(std::string("Extracting file: ") + file + "..."));
+    for (const std::string& text : extraction)
+        EXPECT_TRUE(text == "Extraction complete." || text.starts_with("Extracting file: ")) << text;
+}
+
+TEST_F(AddCarTest, WithoutAnInfoBlockYesOpensTheDialogAndTheTypedValuesAreKept) {
+    Pick("Night Runner.zip");
+    host.answers = {IDYES};
+    AddInfoScript script({[](HWND dialog) {
+        Type(dialog, kTxtCN, "  Night Runner");
+        SendMessageA(Control(dialog, kCboReplaces), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>("viprgts"));
+        PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
+    }});
+    AddCar(gMainWindow);
+
+    EXPECT_FALSE(script.leftOpen);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, kNoInfoQuestion);
+    EXPECT_EQ(host.asked[0].title, "Add Car");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(CarList(), carListBefore + "  Night Runner\r\n\r\nviprgts\r\n" + folders[0] + "\r\n");
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+}
+
+TEST_F(AddCarTest, AnsweringNoOrCancellingTheDialogLeavesNothingBehind) {
+    Pick("Night Runner.zip");
+    host.answers = {IDNO};
+    AddCar(gMainWindow);
+    ASSERT_EQ(host.asked.size(), 1u);
+    ExpectNothingChanged();
+
+    host.answers = {IDYES};
+    AddInfoScript script({[](HWND dialog) {
+        Type(dialog, kTxtCN, "Night Runner");
+        PostMessageA(Control(dialog, kCmdCancel), BM_CLICK, 0, 0);
+    }});
+    AddCar(gMainWindow);
+    EXPECT_FALSE(script.leftOpen);
+    EXPECT_EQ(host.asked.size(), 2u);  // the question only
+    ExpectNothingChanged();
+}
+
+struct RefusedCase {
+    const char* package;
+    const char* message;
+};
+
+class RefusedPackages : public AddCarTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedPackages, GiveTheirMessageAndLeaveNothingBehind) {
+    Pick(GetParam().package);
+    AddCar(gMainWindow);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, GetParam().message);
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    ExpectNothingChanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, RefusedPackages,
+    testing::Values(RefusedCase{"text.vtz", "File is corrupt or damaged!"},
+                    RefusedCase{"base-F50.vtz",
+                                "You can't add this add-on/car because you do not have the car base for F50"}));
+
+TEST_F(AddCarTest, FilesInAnArchiveFolderLandDirectlyInTheStoreFolder) {
+    Pick("Harbour Cruiser.zip");
+    AddCar(gMainWindow);
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    std::string store = gAppDir + "cardata\\" + folders[0] + "\\";
+    EXPECT_THAT(FilesIn(store), ElementsAre("body.geo", "car.ini", "engine.snd", "readme.txt", "skin00.tga"));
+    EXPECT_THAT(FoldersIn(store), IsEmpty());
+    EXPECT_EQ(gCars(gCars.Count()).Name, "Harbour Cruiser");
+    EXPECT_EQ(gCars(gCars.Count()).Base, "911t");
+}
+
+TEST_F(AddCarTest, TwoAdditionsGetTwoStoreFoldersAndFourLinesEach) {
+    Pick("Falcon GT Street.vtz");
+    AddCar(gMainWindow);
+    int linesAfterFirst = LineCount(CarList());
+    AddCar(gMainWindow);
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 2u);
+    for (const std::string& folder : folders) EXPECT_TRUE(std::regex_match(folder, std::regex("car0[0-9]{4}")));
+    EXPECT_EQ(linesAfterFirst, LineCount(carListBefore) + 4);
+    EXPECT_EQ(LineCount(CarList()), LineCount(carListBefore) + 8);
+    EXPECT_EQ(gCars.Count(), carsBefore + 2);
+    EXPECT_NE(gCars(carsBefore + 1).DataFolder, gCars(carsBefore + 2).DataFolder);
+}
+
+TEST_F(AddCarTest, APasswordProtectedEntryMeansTheCarIsNotAdded) {
+    Pick("password.vtz");
+    NoticeRecorder notices;
+    AddCar(gMainWindow);
+    EXPECT_THAT(notices.texts, Contains("Error: One or more files are password protected!"));
+    ASSERT_GE(notices.texts.size(), 2u);
+    EXPECT_THAT(std::vector<std::string>(notices.texts.end() - 2, notices.texts.end()),
+                ElementsAre("Cleaning up...", "Car adding failed."));
+    EXPECT_THAT(host.asked, IsEmpty());
+    ExpectNothingChanged();
+}
+
+TEST_F(AddCarTest, TheCarChoicesAreRefilledOnlyWhenOpenAndTheNewCarFitsTheRow) {
+    Pick("Falcon GT Street.vtz");
+    AddCar(gMainWindow);  // no row selected yet
+    EXPECT_FALSE(IsWindowEnabled(CarChoice()));
+    EXPECT_EQ(SendMessageA(CarChoice(), CB_GETCOUNT, 0, 0), 0);
+
+    SelectRow("911t");
+    ASSERT_TRUE(IsWindowEnabled(CarChoice()));
+    AddCar(gMainWindow);
+    EXPECT_THAT(ItemTexts(CarChoice()), ElementsAre("Porsche 911 Turbo (EA)"));
+
+    SelectRow("f50");
+    EXPECT_EQ(SendMessageA(CarChoice(), CB_GETCOUNT, 0, 0), 3);  // the stock car and the two added before
+    AddCar(gMainWindow);
+    EXPECT_EQ(SendMessageA(CarChoice(), CB_GETCOUNT, 0, 0), 4);
+    EXPECT_THAT(ItemTexts(CarChoice()), Contains("Falcon GT Street (Sample Author)"));
+    EXPECT_EQ(SelectedText(CarChoice()), "Ferrari F50 (EA)");
+}
+
+TEST_F(AddCarTest, ACarListThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+    // Another program reads the car list and lets nobody write to it meanwhile.
+    std::string carList = gAppDir + "vantrell.car.cfg";
+    HANDLE reader = CreateFileA(carList.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    Pick("Falcon GT Street.vtz");
+    AddCar(gMainWindow);
+    CloseHandle(reader);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_THAT(host.asked[0].text, HasSubstr("\"" + carList + "\""));
+    EXPECT_THAT(host.asked[0].text, testing::StartsWith("The car could not be added."));
+    ExpectNothingChanged();
+}
+
+TEST_F(AddCarTest, ATemporaryFolderThatIsMissingIsReportedAndNothingIsLeft) {
+    SetEnvironmentVariableA("TEMP", (temp / "missing").c_str());
+    Pick("Falcon GT Street.vtz");
+    AddCar(gMainWindow);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not copy \"" + FixturePath("addon\\Falcon GT Street.vtz")));
+    EXPECT_THAT(host.asked[0].text, HasSubstr(temp / "missing\\vantrell"));
+    ExpectNothingChanged();
+}
+
+TEST_F(AddCarTest, AMissingCarStoreIsReportedAndNothingIsLeft) {
+    RemoveTree(gAppDir + "cardata");
+    Pick("Falcon GT Street.vtz");
+    AddCar(gMainWindow);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not create the car store folder \"" + gAppDir + "cardata\\car0"));
+    EXPECT_FALSE(Exists(gAppDir + "cardata"));
+    EXPECT_EQ(CarList(), carListBefore);
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+    EXPECT_FALSE(StatusVisible());
+}
+
+TEST_F(AddCarTest, WhenEveryStoreNameIsTakenTheCommandSaysSo) {
+    for (int number = 0; number < 10000; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "car%05d", number);
+        CreateDirectoryA((gAppDir + "cardata\\" + name).c_str(), nullptr);
+    }
+    Pick("Falcon GT Street.vtz");
+    AddCar(gMainWindow);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_THAT(host.asked[0].text, HasSubstr("All 10,000 car store folder names"));
+    EXPECT_EQ(StoreFolders().size(), 10000u);
+    EXPECT_EQ(CarList(), carListBefore);
+    EXPECT_FALSE(StatusVisible());
+}
+
+}  // namespace
