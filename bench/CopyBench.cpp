@@ -1,0 +1,47 @@
+// Copies every car folder of a car set with CopyFolderFiles and prints the
+// seconds the copying took: with a notice per file, as applying changes does,
+// or with "quiet" as a third argument, without notices.
+#include <windows.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "database/FileOps.h"
+#include "database/Listing.h"
+
+namespace {
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: bench_copy SOURCE_FOLDER DESTINATION_FOLDER [quiet]\n");
+        return 2;
+    }
+    std::string source = std::string(argv[1]) + "\\", destination = std::string(argv[2]) + "\\";
+    bool quiet = argc == 4 && std::string(argv[3]) == "quiet";
+    try {
+        double start = Now();
+        CreateFolder(destination);
+        int folders = 0;
+        for (const std::string& car : ListNames(source + "*.*", Listing::WithFolders)) {
+            if (car == "." || car == "..") continue;
+            CreateFolder(destination + car);
+            CopyFolderFiles(source + car, destination + car, quiet ? "" : car);
+            ++folders;
+        }
+        std::printf("%d folders copied in %.3f s\n", folders, Now() - start);
+        return 0;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+}
