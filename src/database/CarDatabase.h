@@ -9,6 +9,7 @@
 struct PlaceholderEntry {
     std::string Folder;  // placeholder folder under the game's cars folder, lower case
     short CarIndex = 0;  // index into gCars
+    bool operator==(const PlaceholderEntry&) const = default;
 };
 
 struct CarEntry {
@@ -16,6 +17,7 @@ struct CarEntry {
     std::string Author;
     std::string Base;        // the placeholder folder the car is built on
     std::string DataFolder;  // its folder under "cardata"; "blank" for stock cars
+    bool operator==(const CarEntry&) const = default;
 };
 
 // A table indexed from 1, as the database files number their entries.
