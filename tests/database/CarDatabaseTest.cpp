@@ -7,6 +7,7 @@
 #include "database/StockCars.h"
 #include "startup/mMain.h"
 #include "support/FakeHost.h"
+#include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -164,5 +165,44 @@ TEST_F(CarDatabaseTest, ADamagedFileStopsLoadingAndLeavesTheTables) {
     EXPECT_EQ(gAppliedPlaceholders, placeholders);
     EXPECT_EQ(gCars, cars);
 }
+
+struct DamagedStartCase {
+    const char* file;
+    const char* content;
+};
+
+class DamagedDatabaseAtStartTest : public testing::TestWithParam<DamagedStartCase> {};
+
+TEST_P(DamagedDatabaseAtStartTest, StartUpSaysSoOnceAndEndsWithoutTouchingAFile) {
+    FakeHost host;
+    RegistrySandbox registry;
+    TempFolder game, cd, app;
+    WriteFile(game / "NFSHP2.exe", "game");
+    WriteFile(cd / "NFSHP2.exe", "cd");
+    MakeFolders(cd / "Cars\\z8");
+    registry.SetGame(game.Path(), cd.Path());
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"vantrell.base.cfg", "phcount= 1 \r\nph1=z8\r\n\r\n"},
+        {"vantrell.car.cfg", "BMW Z8\r\nEA\r\nz8\r\nblank\r\n"},
+        {"vantrell.assoc.cfg", "z8=1\r\n"}};
+    for (const auto& [name, content] : files)
+        WriteFile(app / name, name == GetParam().file ? GetParam().content : content);
+    MakeFolders(app / "cardata\\blank");
+
+    EXPECT_THROW(Main(app.Path(), ""), ProgramEnded);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_NE(host.asked[0].text.find("\"" + app / GetParam().file + "\""), std::string::npos) << host.asked[0].text;
+    EXPECT_NE(host.asked[0].text.find("-config"), std::string::npos);
+    for (const auto& [name, content] : files)
+        EXPECT_EQ(ReadFile(app / name), name == GetParam().file ? GetParam().content : content);
+    EXPECT_EQ(FilesIn(app.Path()).size(), 3u);
+    EXPECT_EQ(gMainWindow, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabaseAtStartTest,
+                         testing::Values(DamagedStartCase{"vantrell.base.cfg", "ph1=z8\r\n"},
+                                         DamagedStartCase{"vantrell.assoc.cfg", "z8=2\r\n"},
+                                         DamagedStartCase{"vantrell.car.cfg", "BMW Z8\r\nEA\r\n"}));
 
 }  // namespace

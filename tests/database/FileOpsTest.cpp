@@ -231,7 +231,8 @@ TEST_P(CopyFolderFilesTest, CopiesOrdinaryFilesAndReplacesTheirNamesakes) {
               (std::vector<std::string>{"Copying file body.geo for 'z8'...", "Copying file skin.tga for 'z8'..."}));
     EXPECT_FALSE(StatusVisible());
     std::vector<std::string> files = FilesIn(destination);
-    std::replace(files.begin(), files.end(), std::string("SKIN.TGA"), std::string("skin.tga"));  // either spelling may stay
+    // Either spelling of the overwritten file may stay.
+    std::replace(files.begin(), files.end(), std::string("SKIN.TGA"), std::string("skin.tga"));
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"body.geo", "other.txt", "skin.tga"}));
     EXPECT_EQ(ReadFile(destination + "\\body.geo"), "new body");
