@@ -101,6 +101,8 @@ bool NothingAt(const std::string& path) { return GetFileAttributesA(path.c_str()
 }  // namespace
 
 void DeleteFolderTree(const std::string& path) {
+    // An empty path would name the root folder of the current drive.
+    if (path.empty()) throw SystemError("Could not remove the folder", path, ERROR_INVALID_NAME);
     if (IsLinkPath(path)) {
         RemoveFolder(EntryForm(path));
         return;

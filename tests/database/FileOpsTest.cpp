@@ -175,6 +175,7 @@ TEST_F(FileOpsTest, DeleteFolderTreeFailsOnAMissingFolder) {
     } catch (const SystemError& error) {
         EXPECT_NE(std::string(error.what()).find("\"" + temp / "missing" + "\""), std::string::npos);
     }
+    EXPECT_THROW(DeleteFolderTree(""), SystemError);
 }
 
 TEST_F(FileOpsTest, DeleteFolderTreeNeverFollowsALink) {
