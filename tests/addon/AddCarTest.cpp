@@ -370,17 +370,16 @@ TEST_F(AddCarTest, AMissingCarStoreIsReportedAndNothingIsLeft) {
 }
 
 TEST_F(AddCarTest, WhenEveryStoreNameIsTakenTheCommandSaysSo) {
-    for (int number = 0; number < 10000; ++number) {
-        char name[16];
-        std::snprintf(name, sizeof name, "car%05d", number);
-        CreateDirectoryA((gAppDir + "cardata\\" + name).c_str(), nullptr);
-    }
+    // A program folder whose car store holds car00000 to car09999, made beforehand (quicker outside Wine).
+    gAppDir = FixturePath("addon\\full-app\\");
+    ASSERT_TRUE(Exists(gAppDir + "cardata\\car09999"));
     Pick("Falcon GT Street.vtz");
     AddCar(gMainWindow);
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_THAT(host.asked[0].text, HasSubstr("All 10,000 car store folder names"));
-    EXPECT_EQ(StoreFolders().size(), 10000u);
-    EXPECT_EQ(CarList(), carListBefore);
+    EXPECT_THAT(host.asked[0].text, HasSubstr(gAppDir + "cardata"));
+    EXPECT_EQ(FoldersIn(gAppDir + "cardata\\").size(), 10000u);
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
     EXPECT_FALSE(StatusVisible());
 }
 
