@@ -14,7 +14,7 @@
 namespace {
 
 constexpr size_t kInputChunk = 256 * 1024;
-constexpr size_t kOutputChunk = 1024 * 1024;
+constexpr size_t kOutputChunk = 256 * 1024;
 constexpr size_t kEncryptionHeader = 12;
 constexpr int kPasswordTries = 3;
 constexpr int kPasswordBuffer = 256;
@@ -149,7 +149,7 @@ int32_t Session::Run(const std::vector<std::string>& includes, const std::vector
         return status_;
     }
     uint64_t declared = 0;
-    for (size_t i : selected) declared += std::min(directory_.entries[i].size, kMostDeclaredBytes + 1);
+    for (const ZipEntry& entry : directory_.entries) declared += std::min(entry.size, kMostDeclaredBytes + 1);
     if (declared > kMostDeclaredBytes) {
         Problem("refused \"" + zipFile_ + "\": its files would take " + std::to_string(declared >> 20) +
                     " MB or more, more than the 1024 MB any package may hold",
