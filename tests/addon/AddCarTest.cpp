@@ -301,17 +301,31 @@ TEST_F(AddCarTest, TwoAdditionsGetTwoStoreFoldersAndFourLinesEach) {
     EXPECT_NE(gCars(carsBefore + 1).DataFolder, gCars(carsBefore + 2).DataFolder);
 }
 
-TEST_F(AddCarTest, APasswordProtectedEntryMeansTheCarIsNotAdded) {
-    Pick("password.vtz");
+struct UnextractedCase {
+    const char* package;
+    const char* notice;  // what the run showed on the way, besides the closing notices
+};
+
+class UnextractedPackages : public AddCarTest, public testing::WithParamInterface<UnextractedCase> {};
+
+// A car is added only when its whole package was extracted.
+TEST_P(UnextractedPackages, AreNotAddedAndLeaveNothingBehind) {
+    Pick(GetParam().package);
     NoticeRecorder notices;
     AddCar(gMainWindow);
-    EXPECT_THAT(notices.texts, Contains("Error: One or more files are password protected!"));
+    EXPECT_THAT(notices.texts, Contains(GetParam().notice));
     ASSERT_GE(notices.texts.size(), 2u);
     EXPECT_THAT(std::vector<std::string>(notices.texts.end() - 2, notices.texts.end()),
                 ElementsAre("Cleaning up...", "Car adding failed."));
     EXPECT_THAT(host.asked, IsEmpty());
     ExpectNothingChanged();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, UnextractedPackages,
+    testing::Values(UnextractedCase{"password.vtz", "Error: One or more files are password protected!"},
+                    UnextractedCase{"damaged.vtz", "Extraction complete."},
+                    UnextractedCase{"empty.vtz", "Preparing to extract files..."}));
 
 TEST_F(AddCarTest, TheCarChoicesAreRefilledOnlyWhenOpenAndTheNewCarFitsTheRow) {
     Pick("Falcon GT Street.vtz");
