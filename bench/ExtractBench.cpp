@@ -1,4 +1,4 @@
-// extract_bench ARCHIVE FOLDER: extracts the archive the Add Car way through
+// bench_extract ARCHIVE FOLDER: extracts the archive the Add Car way through
 // cUnzip and prints the seconds Unzip took (the process start is not counted).
 #include <chrono>
 #include <cstdio>
@@ -17,7 +17,7 @@ public:
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: extract_bench ARCHIVE FOLDER\n");
+        std::fprintf(stderr, "usage: bench_extract ARCHIVE FOLDER\n");
         return 2;
     }
     Counter counter;
