@@ -1,6 +1,476 @@
 #include "ui/frmMain.h"
 
-#include "startup/frmStatus.h"
+#include <commctrl.h>
 
-// Placeholder until the main window is built.
-void RunWindowStage() { DestroyStatusWindow(); }
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "addon/AddCar.h"
+#include "database/CarDatabase.h"
+#include "startup/Errors.h"
+#include "startup/Host.h"
+#include "startup/frmStatus.h"
+#include "startup/mMain.h"
+#include "ui/Apply.h"
+#include "ui/Layout.h"
+#include "ui/mExternal.h"
+
+namespace {
+
+constexpr char kClassName[] = "VantrellMain";
+constexpr char kWebAddress[] = "https://vantrell.example/cars/";
+constexpr char kWebName[] = "Vantrell Cars";
+
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+constexpr int kClientWidthTwips = 6930, kClientHeightTwips = 4845;
+
+constexpr TwipsRect kPicture{0, 0, 1830, 4260};
+constexpr TwipsRect kTitle{1920, 60, 3690, 285};
+constexpr TwipsRect kList{1920, 420, 4935, 2595};
+constexpr TwipsRect kInfoChoice{1920, 3180, 1485, 210};
+constexpr TwipsRect kCarChoice{3420, 3120, 3435, 330};
+constexpr TwipsRect kInfo{1920, 3540, 4890, 630};
+constexpr TwipsRect kLink{4920, 3960, 1365, 210};
+constexpr TwipsRect kRun{60, 4380, 1515, 375};
+constexpr TwipsRect kAddCar{1680, 4380, 1035, 375};
+constexpr TwipsRect kApply{4200, 4380, 1515, 375};
+constexpr TwipsRect kClose{5820, 4380, 1035, 375};
+constexpr int kLineLeftTwips = -60, kLineRightTwips = 7080, kLineTopTwips = 4260;
+constexpr int kColumnWidthsTwips[] = {800, 1920, 1000};
+constexpr const char* kColumnTitles[] = {"Placeholder", "Car Name", "Author"};
+// How many entries the open drop-down shows before it scrolls.
+constexpr int kVisibleChoices = 12;
+
+constexpr COLORREF kTitleColour = RGB(192, 0, 0);
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+
+// The car's entry in the drop-down: its name, and its author when there is one.
+std::string ChoiceText(const CarEntry& car) {
+    std::size_t first = car.Author.find_first_not_of(' ');
+    return first == std::string::npos ? car.Name : car.Name + " (" + car.Author + ")";
+}
+
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
+
+class frmMain final : public WindowMessageHandler {
+public:
+    explicit frmMain(int dpi) : dpi_(dpi) {}
+    ~frmMain() override {
+        if (window_) DestroyWindow(window_);
+        if (picture_) DeleteObject(picture_);
+    }
+
+    HWND Window() const { return window_; }
+    void Load();
+    void FillList();
+    void Show();
+    void FillCarChoices(int row);
+    void RefreshCarChoices();
+
+    LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        return HandleMainWindowMessage(window, message, wParam, lParam);
+    }
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND window) { window_ = window; }
+    void PointerOver(HWND control);
+
+private:
+    HWND AddControl(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
+                    DWORD exStyle = 0);
+    HWND AddLabel(const char* text, DWORD style, const TwipsRect& place, int id, HFONT font, bool sizedToText);
+    void AddRow(int placeholder);
+    void ShowRowCar(int row, int car);
+    int SelectedRow() const;
+    int PlaceholderOfRow(int row) const;
+    std::string RowText(int row) const;
+    void CarChosen();
+    void SetLinkUnderlined(bool underlined);
+    void OnCommand(int id, int code);
+    void RunCommand(const std::string& failureText, const std::function<void()>& command);
+    void SetCommandsEnabled(bool enabled);
+    bool ClosingSteps();
+    void DrawPicture(const DRAWITEMSTRUCT& item);
+    void Paint();
+
+    int dpi_;
+    HWND window_ = nullptr;
+    HWND lv_ = nullptr, cboCar_ = nullptr;
+    HWND cmdRun_ = nullptr, cmdAddCar_ = nullptr, cmdApply_ = nullptr, cmdClose_ = nullptr;
+    HWND lblTitle_ = nullptr, lblInfo0_ = nullptr, lblInfo2_ = nullptr, lblOstrelLink_ = nullptr, imgLeft_ = nullptr;
+    Font titleFont_, textFont_, linkFont_, linkUnderlinedFont_;
+    HBITMAP picture_ = nullptr;
+    bool linkUnderlined_ = false;
+    bool choicesOpen_ = false;  // the drop-down was enabled by a first row selection
+    bool busy_ = false;         // a command is running
+};
+
+std::unique_ptr<frmMain> gForm;
+
+void RegisterMainClass() {
+    WNDCLASSA windowClass{};
+    if (GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &windowClass)) return;
+    windowClass.lpfnWndProc = MainProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hIcon = LoadIconA(windowClass.hInstance, "VANTRELL");
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassA(&windowClass);
+}
+
+void frmMain::Load() {
+    RegisterMainClass();
+    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
+                                    kStyle, kExStyle);
+    POINT corner = CentredPosition(size);
+    CreateWindowExA(kExStyle, kClassName, "Vantrell", kStyle, corner.x, corner.y, size.cx, size.cy, nullptr, nullptr,
+                    GetModuleHandleA(nullptr), this);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    SendMessageA(window_, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(LoadImageA(instance, "VANTRELL", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                     GetSystemMetrics(SM_CYICON), 0)));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(LoadImageA(instance, "VANTRELL", IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
+    picture_ = static_cast<HBITMAP>(LoadImageA(instance, "IMGLEFT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+
+    titleFont_ = Font(12, dpi_, true);
+    textFont_ = Font(8.25, dpi_);
+    linkFont_ = Font(8.25, dpi_);
+    linkUnderlinedFont_ = Font(8.25, dpi_, false, true);
+
+    // Created in focus order: the tab order follows it.
+    lv_ = AddControl(WC_LISTVIEWA, "", WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kList,
+                     kMainList, textFont_.get(), WS_EX_CLIENTEDGE);
+    TwipsRect choiceBox = kCarChoice;
+    choiceBox.height += kVisibleChoices * 210;
+    cboCar_ = AddControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, choiceBox,
+                         kMainCarChoice, textFont_.get());
+    EnableWindow(cboCar_, FALSE);
+    cmdRun_ = AddControl("BUTTON", "&Run NFS HP2", WS_TABSTOP | BS_PUSHBUTTON, kRun, kMainRun, textFont_.get());
+    cmdAddCar_ = AddControl("BUTTON", "A&dd Car", WS_TABSTOP | BS_PUSHBUTTON, kAddCar, kMainAddCar, textFont_.get());
+    cmdApply_ = AddControl("BUTTON", "&Apply Changes", WS_TABSTOP | BS_PUSHBUTTON, kApply, kMainApply,
+                           textFont_.get());
+    cmdClose_ = AddControl("BUTTON", "&Close", WS_TABSTOP | BS_PUSHBUTTON, kClose, kMainClose, textFont_.get());
+
+    // The picture and the labels take pointer moves themselves (SS_NOTIFY), so
+    // only the window's own background resets the link.
+    imgLeft_ = AddControl("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kPicture, kMainPicture, nullptr);
+    lblTitle_ = AddLabel("Vantrell", SS_NOTIFY, kTitle, kMainTitle, titleFont_.get(), true);
+    lblInfo2_ = AddLabel("Car for Placeholder: ", SS_NOTIFY, kInfoChoice, kMainInfoChoice, textFont_.get(), true);
+    lblInfo0_ = AddLabel(
+        "Select a placeholder then select a new car using the dropdown menu for it. Add more cars that you download "
+        "by using the Add Car button. To download more cars visit:",
+        SS_NOTIFY, kInfo, kMainInfo, textFont_.get(), false);
+    lblOstrelLink_ = AddLabel(kWebName, SS_NOTIFY, kLink, kMainLink, linkFont_.get(), true);
+    for (HWND label : {lblInfo0_, lblInfo2_, lblOstrelLink_})
+        SetWindowSubclass(label, LabelProc, 0, reinterpret_cast<DWORD_PTR>(this));
+
+    for (int column = 0; column < 3; ++column) {
+        LVCOLUMNA description{};
+        description.mask = LVCF_TEXT | LVCF_WIDTH;
+        description.pszText = const_cast<char*>(kColumnTitles[column]);
+        description.cx = TwipsToPixels(kColumnWidthsTwips[column], dpi_);
+        SendMessageA(lv_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&description));
+    }
+
+    InitCommonControls();
+    FlattenColumnHeaders(lv_);
+    EnableFullRowSelect(lv_);
+    AddAboutEntry(window_, this);
+}
+
+HWND frmMain::AddControl(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
+                         DWORD exStyle) {
+    RECT box = place.ToPixels(dpi_);
+    HWND control = CreateWindowExA(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, box.left, box.top,
+                                   box.right - box.left, box.bottom - box.top, window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                                   nullptr);
+    if (font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+HWND frmMain::AddLabel(const char* text, DWORD style, const TwipsRect& place, int id, HFONT font, bool sizedToText) {
+    HWND label = AddControl("STATIC", text, style | SS_NOPREFIX, place, id, font);
+    if (sizedToText) {
+        SIZE extent = TextExtent(label, font, text);
+        SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return label;
+}
+
+void frmMain::FillList() {
+    for (int j = 1; j <= gPlaceholders.Count(); ++j) AddRow(j);
+}
+
+// The row's item data is its key: the placeholder's index in gPlaceholders.
+void frmMain::AddRow(int placeholder) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = placeholder - 1;
+    item.pszText = const_cast<char*>(gPlaceholders(placeholder).Folder.c_str());
+    item.lParam = placeholder;
+    int row = static_cast<int>(SendMessageA(lv_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    ShowRowCar(row, gPlaceholders(placeholder).CarIndex);
+}
+
+void frmMain::ShowRowCar(int row, int car) {
+    const CarEntry& entry = gCars(car);
+    LVITEMA item{};
+    item.iSubItem = 1;
+    item.pszText = const_cast<char*>(entry.Name.c_str());
+    SendMessageA(lv_, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    item.iSubItem = 2;
+    item.pszText = const_cast<char*>(entry.Author.c_str());
+    SendMessageA(lv_, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+}
+
+void frmMain::Show() {
+    ShowWindow(window_, SW_SHOWNORMAL);
+    UpdateWindow(window_);
+    SetFocus(lv_);
+}
+
+int frmMain::SelectedRow() const {
+    return static_cast<int>(SendMessageA(lv_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+int frmMain::PlaceholderOfRow(int row) const {
+    LVITEMA item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    SendMessageA(lv_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return static_cast<int>(item.lParam);
+}
+
+std::string frmMain::RowText(int row) const {
+    char text[MAX_PATH];
+    LVITEMA item{};
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    int length = static_cast<int>(SendMessageA(lv_, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item)));
+    return std::string(text, length);
+}
+
+void frmMain::FillCarChoices(int row) {
+    choicesOpen_ = true;
+    if (!busy_) EnableWindow(cboCar_, TRUE);
+    SendMessageA(cboCar_, CB_RESETCONTENT, 0, 0);
+    std::string base = RowText(row);
+    for (int k = 1; k <= gCars.Count(); ++k) {
+        if (gCars(k).Base != base) continue;
+        auto entry = SendMessageA(cboCar_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ChoiceText(gCars(k)).c_str()));
+        SendMessageA(cboCar_, CB_SETITEMDATA, entry, k);
+    }
+    // The entry of the car the placeholder holds; none when no entry carries it.
+    int held = gPlaceholders(PlaceholderOfRow(row)).CarIndex;
+    auto count = SendMessageA(cboCar_, CB_GETCOUNT, 0, 0);
+    for (LRESULT entry = 0; entry < count; ++entry)
+        if (SendMessageA(cboCar_, CB_GETITEMDATA, entry, 0) == held) SendMessageA(cboCar_, CB_SETCURSEL, entry, 0);
+}
+
+void frmMain::RefreshCarChoices() {
+    int row = SelectedRow();
+    if (choicesOpen_ && row >= 0) FillCarChoices(row);
+}
+
+void frmMain::CarChosen() {
+    auto entry = SendMessageA(cboCar_, CB_GETCURSEL, 0, 0);
+    int row = SelectedRow();
+    if (entry == CB_ERR || row < 0) return;
+    auto car = static_cast<short>(SendMessageA(cboCar_, CB_GETITEMDATA, entry, 0));
+    PlaceholderEntry& placeholder = gPlaceholders(PlaceholderOfRow(row));
+    if (placeholder.CarIndex == car) return;
+    placeholder.CarIndex = car;
+    ShowRowCar(row, car);
+}
+
+void frmMain::PointerOver(HWND control) {
+    if (control == lblOstrelLink_)
+        SetLinkUnderlined(true);
+    else if (control == window_ || control == lblInfo0_ || control == lblInfo2_)
+        SetLinkUnderlined(false);
+}
+
+void frmMain::SetLinkUnderlined(bool underlined) {
+    if (linkUnderlined_ == underlined) return;
+    linkUnderlined_ = underlined;
+    HFONT font = underlined ? linkUnderlinedFont_.get() : linkFont_.get();
+    SendMessageA(lblOstrelLink_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+// A command runs alone: while it lets window events through, the controls and
+// the close box start nothing, and a failure ends it with one message.
+void frmMain::RunCommand(const std::string& failureText, const std::function<void()>& command) {
+    if (busy_) return;
+    busy_ = true;
+    HWND focus = GetFocus();
+    SetCommandsEnabled(false);
+    try {
+        command();
+    } catch (const std::exception& failure) {
+        HideStatus();
+        ReportFailure(window_, failureText, failure);
+    }
+    if (!IsWindow(window_)) return;
+    SetCommandsEnabled(true);
+    busy_ = false;
+    if (focus && IsWindowEnabled(focus) && GetActiveWindow() == window_) SetFocus(focus);
+}
+
+void frmMain::SetCommandsEnabled(bool enabled) {
+    for (HWND control : {lv_, cmdRun_, cmdAddCar_, cmdApply_, cmdClose_}) EnableWindow(control, enabled);
+    EnableWindow(cboCar_, enabled && choicesOpen_);
+    EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+// True when the window may go: pending changes were applied or dropped, and
+// the window has its own procedure back.
+bool frmMain::ClosingSteps() {
+    bool mayClose = false;
+    RunCommand("Applying changes failed; the window stays open.", [this, &mayClose] {
+        if (HasPendingChanges()) {
+            int answer = Ask(window_, "Do you want to apply changes before closing?", "Close",
+                             MB_YESNOCANCEL | MB_ICONQUESTION);
+            if (answer == IDCANCEL) return;
+            if (answer == IDYES) ApplyChanges();
+        }
+        UnhookWindow(window_);
+        mayClose = true;
+    });
+    return mayClose;
+}
+
+void frmMain::OnCommand(int id, int code) {
+    switch (id) {
+        case kMainCarChoice:
+            if (code == CBN_SELCHANGE) CarChosen();
+            break;
+        case kMainLink:
+            if (code == STN_CLICKED) ShellOpen(kWebAddress, "");
+            break;
+        case kMainRun:
+            if (code == BN_CLICKED) RunCommand("Applying changes failed; the game was not started.", RunGame);
+            break;
+        case kMainAddCar:
+            if (code == BN_CLICKED) RunCommand("Adding the car failed.", [this] { AddCar(window_); });
+            break;
+        case kMainApply:
+            if (code == BN_CLICKED) RunCommand("Applying changes failed.", ApplyChanges);
+            break;
+        case kMainClose:
+            if (code == BN_CLICKED) SendMessageA(window_, WM_CLOSE, 0, 0);
+            break;
+    }
+}
+
+void frmMain::DrawPicture(const DRAWITEMSTRUCT& item) {
+    BITMAP size{};
+    GetObjectA(picture_, sizeof size, &size);
+    HDC source = CreateCompatibleDC(item.hDC);
+    HGDIOBJ old = SelectObject(source, picture_);
+    SetStretchBltMode(item.hDC, HALFTONE);
+    SetBrushOrgEx(item.hDC, 0, 0, nullptr);
+    StretchBlt(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right - item.rcItem.left,
+               item.rcItem.bottom - item.rcItem.top, source, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+void frmMain::Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
+    HGDIOBJ old = SelectObject(dc, pen);
+    int y = TwipsToPixels(kLineTopTwips, dpi_);
+    MoveToEx(dc, TwipsToPixels(kLineLeftTwips, dpi_), y, nullptr);
+    LineTo(dc, TwipsToPixels(kLineRightTwips, dpi_), y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    EndPaint(window_, &paint);
+}
+
+LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_NOTIFY: {
+            auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
+            if (change->hdr.hwndFrom == lv_ && change->hdr.code == LVN_ITEMCHANGED &&
+                (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
+                !(change->uOldState & LVIS_SELECTED))
+                FillCarChoices(change->iItem);
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC: {
+            auto dc = reinterpret_cast<HDC>(wParam);
+            auto label = reinterpret_cast<HWND>(lParam);
+            SetBkMode(dc, TRANSPARENT);
+            if (label == lblTitle_) SetTextColor(dc, kTitleColour);
+            if (label == lblOstrelLink_) SetTextColor(dc, kLinkColour);
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        case WM_DRAWITEM: {
+            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            if (item->hwndItem == imgLeft_ && picture_) DrawPicture(*item);
+            return TRUE;
+        }
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_MOUSEMOVE:
+            PointerOver(window_);
+            return 0;
+        case WM_CLOSE:
+            if (ClosingSteps()) DestroyWindow(window_);
+            return 0;
+        case WM_QUERYENDSESSION:
+            if (!ClosingSteps()) return FALSE;
+            DestroyWindow(window_);
+            return TRUE;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            if (gMainWindow == window_) gMainWindow = nullptr;
+            window_ = nullptr;
+            return 0;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<frmMain*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        form->Attach(window);
+    }
+    auto* form = reinterpret_cast<frmMain*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!form || form->Window() != window) return DefWindowProcA(window, message, wParam, lParam);
+    return form->OnMessage(message, wParam, lParam);
+}
+
+LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
+    if (message == WM_MOUSEMOVE) reinterpret_cast<frmMain*>(form)->PointerOver(label);
+    return DefSubclassProc(label, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RunWindowStage(int dpi) {
+    DestroyStatusWindow();
+    gForm = std::make_unique<frmMain>(dpi ? dpi : ScreenDpi());
+    gForm->Load();
+    gForm->FillList();
+    gMainWindow = gForm->Window();
+    gForm->Show();
+}
+
+void RefreshCarChoices() {
+    if (gForm && gForm->Window()) gForm->RefreshCarChoices();
+}

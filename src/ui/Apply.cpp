@@ -1,0 +1,164 @@
+#include "ui/Apply.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
+#include "database/FileOps.h"
+#include "database/TextFile.h"
+#include "startup/Errors.h"
+#include "startup/Host.h"
+#include "startup/frmStatus.h"
+#include "startup/mMain.h"
+#include "ui/mExternal.h"
+
+namespace {
+
+// Beside each game car folder while it is rebuilt; names the game never uses.
+constexpr char kFreshSuffix[] = ".vantrell-new";
+constexpr char kOldSuffix[] = ".vantrell-old";
+
+std::string GameFolder(const std::string& folder) { return gGameDir + "cars\\" + folder; }
+
+bool FolderExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void RemoveLeftover(const std::string& path) {
+    if (FolderExists(path)) DeleteFolderTree(path);
+}
+
+// Every file under the folder must be deletable before the folder is swapped
+// out: a file that another program holds open keeps the old folder in place.
+void CheckRemovable(const std::string& folder) {
+    std::string base = folder + "\\";
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((base + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    struct FindCloser {
+        HANDLE handle;
+        ~FindCloser() { FindClose(handle); }
+    } closer{find};
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string path = base + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CheckRemovable(path);
+            continue;
+        }
+        HANDLE file = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) ThrowLastError("Could not replace", path);
+        CloseHandle(file);
+    } while (FindNextFileA(find, &found));
+}
+
+void WriteAssignmentFile() { ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(gAppliedPlaceholders)); }
+
+// Fills `fresh` with the stock files and the chosen car's files over them;
+// on failure removes what was built and passes the failure on.
+void BuildFreshFolder(const std::string& fresh, const PlaceholderEntry& chosen) {
+    CreateFolder(fresh);
+    try {
+        CopyFolderFiles(gCdDrive + "cars\\" + chosen.Folder, fresh, chosen.Folder);
+        CopyFolderFiles(gAppDir + "cardata\\" + gCars(chosen.CarIndex).DataFolder, fresh, chosen.Folder);
+    } catch (...) {
+        try {
+            DeleteFolderTree(fresh);
+        } catch (...) {
+            // The first failure is the one to report; the leftover goes next time.
+        }
+        throw;
+    }
+}
+
+// Puts the fresh folder in the game folder's place; on failure the game
+// folder is as it was and the fresh one is gone.
+void SwapIn(const std::string& fresh, const std::string& game, const std::string& old) {
+    bool hadOld = FolderExists(game);
+    try {
+        if (hadOld) {
+            CheckRemovable(game);
+            RenameFolder(game, old);
+        }
+        try {
+            RenameFolder(fresh, game);
+        } catch (...) {
+            if (hadOld) MoveFileA(old.c_str(), game.c_str());  // back in place; the rename's failure is reported
+            throw;
+        }
+    } catch (...) {
+        try {
+            DeleteFolderTree(fresh);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// Rebuilds placeholder i's game folder; the old content is left beside it
+// under kOldSuffix.
+void RebuildPlaceholder(int i) {
+    const PlaceholderEntry& chosen = gPlaceholders(i);
+    std::string game = GameFolder(chosen.Folder);
+    std::string fresh = game + kFreshSuffix, old = game + kOldSuffix;
+    RemoveLeftover(fresh);
+    RemoveLeftover(old);
+    BuildFreshFolder(fresh, chosen);
+    ShowStatus("Deleting old car files...");
+    SwapIn(fresh, game, old);
+}
+
+void ShowFinalNotice(const std::string& text) {
+    ShowStatus(text);
+    PauseOneSecond();
+    HideStatus();
+}
+
+}  // namespace
+
+void ApplyChanges() {
+    if (!HasPendingChanges()) {
+        ShowFinalNotice("There were no changes to be made.");
+        return;
+    }
+    ShowStatus("Applying changes...");
+    bool unrecorded = false;  // a rebuilt placeholder that the assignment file does not show yet
+    auto recordRebuilt = [&unrecorded] {
+        if (unrecorded) WriteAssignmentFile();
+        unrecorded = false;
+    };
+    try {
+        for (int i = 1; i <= gPlaceholders.Count(); ++i) {
+            if (gPlaceholders(i).CarIndex == gAppliedPlaceholders(i).CarIndex) continue;
+            // The CD prompt can end the program at once: the file must already
+            // tell what the game holds.
+            recordRebuilt();
+            EnsureGameCd();
+            RebuildPlaceholder(i);
+            gAppliedPlaceholders(i).CarIndex = gPlaceholders(i).CarIndex;
+            unrecorded = true;
+            RemoveLeftover(GameFolder(gPlaceholders(i).Folder) + kOldSuffix);
+        }
+    } catch (...) {
+        try {
+            recordRebuilt();
+        } catch (...) {
+            // The failure that stopped the rebuild is the one to report.
+        }
+        throw;
+    }
+    WriteAssignmentFile();
+    gAppliedPlaceholders = gPlaceholders;
+    ShowFinalNotice("Changes applied successfully.");
+}
+
+void RunGame() {
+    if (HasPendingChanges()) ApplyChanges();
+    std::string workingFolder = gGameDir.empty() ? gGameDir : gGameDir.substr(0, gGameDir.size() - 1);
+    ShellOpen(gGameDir + "NFSHP2.exe", workingFolder);
+}

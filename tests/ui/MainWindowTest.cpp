@@ -1,0 +1,486 @@
+#include <gmock/gmock.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <utility>
+
+#include "database/CarDatabase.h"
+#include "startup/frmStatus.h"
+#include "startup/mMain.h"
+#include "support/FakeHost.h"
+#include "ui/SampleGame.h"
+#include "ui/frmMain.h"
+#include "ui/mExternal.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Pair;
+using testing::UnorderedElementsAre;
+
+namespace {
+
+using Choice = std::pair<std::string, int>;  // display text, item data
+
+HWND Control(int id) { return GetDlgItem(gMainWindow, id); }
+
+std::string TextOf(HWND window) {
+    char text[512];
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string CellText(int row, int column) {
+    char text[256];
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(Control(kMainList), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+LPARAM RowKey(int row) {
+    LVITEMA item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    SendMessageA(Control(kMainList), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return item.lParam;
+}
+
+void SelectRow(int row) {
+    LVITEMA item{};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(Control(kMainList), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+}
+
+std::vector<Choice> Choices() {
+    HWND box = Control(kMainCarChoice);
+    std::vector<Choice> choices;
+    auto count = SendMessageA(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT entry = 0; entry < count; ++entry) {
+        char text[256];
+        SendMessageA(box, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text));
+        choices.emplace_back(text, static_cast<int>(SendMessageA(box, CB_GETITEMDATA, entry, 0)));
+    }
+    return choices;
+}
+
+// Item data of the selected entry, or 0 when none is selected.
+int ChosenCar() {
+    HWND box = Control(kMainCarChoice);
+    auto entry = SendMessageA(box, CB_GETCURSEL, 0, 0);
+    return entry == CB_ERR ? 0 : static_cast<int>(SendMessageA(box, CB_GETITEMDATA, entry, 0));
+}
+
+// What the drop-down does when the user picks an entry.
+void PickCar(int car) {
+    HWND box = Control(kMainCarChoice);
+    auto count = SendMessageA(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT entry = 0; entry < count; ++entry) {
+        if (SendMessageA(box, CB_GETITEMDATA, entry, 0) != car) continue;
+        SendMessageA(box, CB_SETCURSEL, entry, 0);
+        SendMessageA(gMainWindow, WM_COMMAND, MAKEWPARAM(kMainCarChoice, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+        return;
+    }
+    ADD_FAILURE() << "no entry for car " << car;
+}
+
+RECT PlaceInWindow(HWND control) {
+    RECT box;
+    GetWindowRect(control, &box);
+    MapWindowPoints(nullptr, gMainWindow, reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+RECT TwipsBox(int left, int top, int width, int height, int dpi) {
+    int x = MulDiv(left, dpi, 1440), y = MulDiv(top, dpi, 1440);
+    return RECT{x, y, x + MulDiv(width, dpi, 1440), y + MulDiv(height, dpi, 1440)};
+}
+
+LOGFONTA FontOf(HWND control) {
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+}
+
+bool QuitPosted() {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() {
+        gCars.Add({"Blank Author", "   ", "f50", "car00003"});  // 6
+        gCars.Add({"Wrong Case", "X", "F50", "car00004"});       // 7
+        gCars.Add({"Twin", "Bo", "f50", "car00005"});            // 8
+        gCars.Add({"Twin", "Bo", "f50", "car00006"});            // 9
+    }
+    ~MainWindowTest() override {
+        if (gMainWindow) DestroyWindow(gMainWindow);
+        DestroyStatusWindow();
+        QuitPosted();
+    }
+    // The database as loaded: every placeholder holds `cars`.
+    void Hold(std::vector<short> cars) {
+        for (int i = 1; i <= gPlaceholders.Count(); ++i) gPlaceholders(i).CarIndex = cars[i - 1];
+        gAppliedPlaceholders = gPlaceholders;
+    }
+
+    SampleGame sample;
+    FakeHost host;
+};
+
+TEST_F(MainWindowTest, StartupShowsOneKeyedRowPerPlaceholder) {
+    ShowStatus("Generating data for cars...");
+    RunWindowStage(96);
+
+    EXPECT_EQ(StatusWindowHandle(), nullptr);
+    ASSERT_TRUE(gMainWindow);
+    EXPECT_TRUE(IsWindowVisible(gMainWindow));
+    EXPECT_EQ(TextOf(gMainWindow), "Vantrell");
+    HWND list = Control(kMainList);
+    const char* titles[] = {"Placeholder", "Car Name", "Author"};
+    const int widths[] = {53, 128, 67};
+    for (int column = 0; column < 3; ++column) {
+        char text[64];
+        LVCOLUMNA description{};
+        description.mask = LVCF_TEXT | LVCF_WIDTH;
+        description.pszText = text;
+        description.cchTextMax = sizeof text;
+        ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&description)));
+        EXPECT_STREQ(text, titles[column]);
+        EXPECT_EQ(description.cx, widths[column]);
+    }
+    ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 3);
+    const char* rows[][3] = {{"911t", "Porsche 911 Turbo", "EA"}, {"f50", "Ferrari F50", "EA"},
+                             {"xkr", "Jaguar XKR", "EA"}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) EXPECT_EQ(CellText(row, column), rows[row][column]);
+        EXPECT_EQ(RowKey(row), row + 1);
+    }
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+    EXPECT_FALSE(IsWindowEnabled(Control(kMainCarChoice)));
+    EXPECT_TRUE(Choices().empty());
+
+    // Flat headers and whole-row selection, set at load.
+    auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    EXPECT_FALSE(GetWindowLongA(header, GWL_STYLE) & HDS_BUTTONS);
+    EXPECT_TRUE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+    EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & LVS_SINGLESEL);
+
+    LONG style = GetWindowLongA(gMainWindow, GWL_STYLE);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_TRUE(GetWindowLongA(gMainWindow, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_TRUE(SendMessageA(gMainWindow, WM_GETICON, ICON_BIG, 0));
+
+    EXPECT_EQ(TextOf(Control(kMainRun)), "&Run NFS HP2");
+    EXPECT_EQ(TextOf(Control(kMainAddCar)), "A&dd Car");
+    EXPECT_EQ(TextOf(Control(kMainApply)), "&Apply Changes");
+    EXPECT_EQ(TextOf(Control(kMainClose)), "&Close");
+
+    auto picture = static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), "IMGLEFT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    BITMAP bits{};
+    GetObjectA(picture, sizeof bits, &bits);
+    EXPECT_EQ(bits.bmWidth, 122);
+    EXPECT_EQ(bits.bmHeight, 284);
+    EXPECT_EQ(bits.bmBitsPixel, 24);
+    DeleteObject(picture);
+}
+
+TEST_F(MainWindowTest, FocusMovesInTheGivenOrder) {
+    RunWindowStage(96);
+    SelectRow(0);  // the drop-down takes part once it is enabled
+    std::vector<int> order;
+    HWND control = Control(kMainList);
+    for (int step = 0; step < 6; ++step) {
+        order.push_back(GetDlgCtrlID(control));
+        control = GetNextDlgTabItem(gMainWindow, control, FALSE);
+    }
+    EXPECT_THAT(order, ElementsAre(kMainList, kMainCarChoice, kMainRun, kMainAddCar, kMainApply, kMainClose));
+    EXPECT_EQ(control, Control(kMainList));
+}
+
+class MainWindowDpiTest : public MainWindowTest, public testing::WithParamInterface<int> {};
+
+// The same layout at every DPI: each box is its twips in the DPI's pixels.
+TEST_P(MainWindowDpiTest, LaidOutInTwips) {
+    int dpi = GetParam();
+    RunWindowStage(dpi);
+
+    RECT client;
+    GetClientRect(gMainWindow, &client);
+    EXPECT_EQ(client.right, MulDiv(6930, dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(4845, dpi, 1440));
+    struct {
+        int id;
+        RECT box;
+    } places[] = {
+        {kMainPicture, TwipsBox(0, 0, 1830, 4260, dpi)},       {kMainList, TwipsBox(1920, 420, 4935, 2595, dpi)},
+        {kMainInfo, TwipsBox(1920, 3540, 4890, 630, dpi)},     {kMainRun, TwipsBox(60, 4380, 1515, 375, dpi)},
+        {kMainAddCar, TwipsBox(1680, 4380, 1035, 375, dpi)},   {kMainApply, TwipsBox(4200, 4380, 1515, 375, dpi)},
+        {kMainClose, TwipsBox(5820, 4380, 1035, 375, dpi)},
+    };
+    for (const auto& place : places) {
+        RECT box = PlaceInWindow(Control(place.id));
+        EXPECT_TRUE(EqualRect(&box, &place.box)) << "control " << place.id << " at " << box.left << "," << box.top
+                                                 << " to " << box.right << "," << box.bottom;
+    }
+    // Labels sized to their text keep their top-left corner.
+    RECT link = PlaceInWindow(Control(kMainLink)), expected = TwipsBox(4920, 3960, 1365, 210, dpi);
+    EXPECT_EQ(link.left, expected.left);
+    EXPECT_EQ(link.top, expected.top);
+    RECT choice = PlaceInWindow(Control(kMainCarChoice));
+    EXPECT_EQ(choice.left, MulDiv(3420, dpi, 1440));
+    EXPECT_EQ(choice.top, MulDiv(3120, dpi, 1440));
+
+    LOGFONTA title = FontOf(Control(kMainTitle)), text = FontOf(Control(kMainInfo));
+    EXPECT_STREQ(title.lfFaceName, "Arial");
+    EXPECT_EQ(title.lfHeight, -MulDiv(12, dpi, 72));
+    EXPECT_EQ(title.lfWeight, FW_BOLD);
+    EXPECT_STREQ(text.lfFaceName, "Arial");
+    EXPECT_NEAR(text.lfHeight, -8.25 * dpi / 72, 0.5);
+    EXPECT_EQ(FontOf(Control(kMainCarChoice)).lfHeight, text.lfHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, MainWindowDpiTest, testing::Values(96, 120, 144));
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<short> held;  // the car each placeholder holds
+    int row;
+    std::vector<Choice> choices;
+    int chosen;  // item data of the preselected entry, 0 for none
+};
+
+class CarChoiceTest : public MainWindowTest, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(CarChoiceTest, SelectingARowOffersTheCarsBuiltOnIt) {
+    const ChoiceCase& given = GetParam();
+    Hold(given.held);
+    RunWindowStage(96);
+
+    SelectRow(given.row);
+
+    EXPECT_TRUE(IsWindowEnabled(Control(kMainCarChoice)));
+    std::vector<Choice> choices = Choices();
+    EXPECT_THAT(choices, testing::UnorderedElementsAreArray(given.choices));
+    EXPECT_EQ(ChosenCar(), given.chosen);
+    EXPECT_FALSE(HasPendingChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CarChoiceTest,
+    testing::Values(
+        ChoiceCase{"OnlyItsStockCar", {1, 2, 3}, 0, {{"Porsche 911 Turbo (EA)", 1}}, 1},
+        // Blank authors are left out, an author's own blanks stay, a base in
+        // another letter case is not offered, twins are told apart.
+        ChoiceCase{"AuthorsBlanksAndTwins",
+                   {1, 2, 3},
+                   1,
+                   {{"Ferrari F50 (EA)", 2}, {"Falcon GT (  Ann )", 4}, {"Blank Author", 6}, {"Twin (Bo)", 8},
+                    {"Twin (Bo)", 9}},
+                   2},
+        ChoiceCase{"SecondTwinHeld",
+                   {1, 9, 3},
+                   1,
+                   {{"Ferrari F50 (EA)", 2}, {"Falcon GT (  Ann )", 4}, {"Blank Author", 6}, {"Twin (Bo)", 8},
+                    {"Twin (Bo)", 9}},
+                   9},
+        ChoiceCase{"NoAuthor", {1, 2, 5}, 2, {{"Jaguar XKR (EA)", 3}, {"XKR Special", 5}}, 5},
+        ChoiceCase{"HeldCarBuiltElsewhere", {1, 2, 4}, 2, {{"Jaguar XKR (EA)", 3}, {"XKR Special", 5}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ChoosingACarChangesTheRowAndMakesAChangePending) {
+    RunWindowStage(96);
+    SelectRow(1);
+
+    PickCar(4);
+    EXPECT_EQ(CellText(1, 1), "Falcon GT");
+    EXPECT_EQ(CellText(1, 2), "  Ann ");
+    EXPECT_EQ(gPlaceholders(2).CarIndex, 4);
+    EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 2);
+    EXPECT_TRUE(HasPendingChanges());
+
+    // Back on another row and again: the choice is preselected.
+    SelectRow(0);
+    SelectRow(1);
+    EXPECT_EQ(ChosenCar(), 4);
+
+    PickCar(2);
+    EXPECT_EQ(CellText(1, 1), "Ferrari F50");
+    EXPECT_EQ(CellText(1, 2), "EA");
+    EXPECT_FALSE(HasPendingChanges());
+    EXPECT_FALSE(Exists(sample.AssignmentFile()));
+}
+
+TEST_F(MainWindowTest, AddedCarIsOfferedOnceTheDropDownIsInUse) {
+    RunWindowStage(96);
+    gCars.Add({"Newcomer", "", "f50", "car00007"});
+    RefreshCarChoices();
+    EXPECT_TRUE(Choices().empty());
+
+    SelectRow(1);
+    gCars.Add({"Latecomer", "", "f50", "car00008"});
+    RefreshCarChoices();
+    EXPECT_THAT(Choices(), testing::Contains(Choice{"Latecomer", 11}));
+    EXPECT_EQ(ChosenCar(), 2);
+}
+
+TEST_F(MainWindowTest, LinkIsUnderlinedUnderThePointerAndOpensTheSite) {
+    RunWindowStage(96);
+    HWND link = Control(kMainLink);
+    EXPECT_FALSE(FontOf(link).lfUnderline);
+    EXPECT_EQ(TextOf(link), "Vantrell Cars");
+    // Where the pointer moves, and whether the link is underlined afterwards.
+    std::pair<HWND, bool> moves[] = {
+        {link, true},          {Control(kMainList), true},  {Control(kMainRun), true},
+        {Control(kMainTitle), true}, {gMainWindow, false},  {link, true},
+        {Control(kMainInfo), false}, {link, true},          {Control(kMainInfoChoice), false},
+    };
+    for (const auto& [over, underlined] : moves) {
+        SendMessageA(over, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+        EXPECT_EQ(static_cast<bool>(FontOf(link).lfUnderline), underlined) << "over control " << GetDlgCtrlID(over);
+    }
+
+    SendMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    ASSERT_EQ(host.shellCalls.size(), 1u);
+    EXPECT_EQ(host.shellCalls[0].target, "https://vantrell.example/cars/");
+    EXPECT_EQ(host.shellCalls[0].workingFolder, "");
+}
+
+enum class CloseBy { Button, Escape, CloseBox };
+
+void AskToClose(CloseBy how) {
+    switch (how) {
+        case CloseBy::Button:
+            SendMessageA(Control(kMainClose), BM_CLICK, 0, 0);
+            break;
+        case CloseBy::Escape: {
+            SetForegroundWindow(gMainWindow);
+            SetFocus(Control(kMainRun));
+            ASSERT_EQ(GetActiveWindow(), gMainWindow);
+            MSG key{GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+            DispatchEvent(key);
+            break;
+        }
+        case CloseBy::CloseBox:
+            SendMessageA(gMainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+    }
+}
+
+struct CloseCase {
+    const char* name;
+    CloseBy how;
+    bool pending;
+    std::vector<int> answers;
+    bool closes;
+    const char* assignment;  // the file afterwards; "" when not written
+};
+
+class CloseTest : public MainWindowTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, ClosingAsksOnlyAboutPendingChanges) {
+    const CloseCase& given = GetParam();
+    RunWindowStage(96);
+    HWND window = gMainWindow;
+    if (given.pending) gPlaceholders(2).CarIndex = 4;
+    host.answers.assign(given.answers.begin(), given.answers.end());
+
+    for (std::size_t attempt = 0; attempt < std::max<std::size_t>(1, given.answers.size()); ++attempt)
+        AskToClose(given.how);
+
+    EXPECT_EQ(host.asked.size(), given.answers.size());
+    for (const AskedMessage& asked : host.asked) {
+        EXPECT_EQ(asked.text, "Do you want to apply changes before closing?");
+        EXPECT_EQ(asked.title, "Close");
+        EXPECT_EQ(asked.style, 35u);
+        EXPECT_EQ(asked.owner, window);
+    }
+    EXPECT_EQ(IsWindow(window), !given.closes);
+    EXPECT_EQ(QuitPosted(), given.closes);
+    EXPECT_EQ(gMainWindow == nullptr, given.closes);
+    std::string assignment = Exists(sample.AssignmentFile()) ? ReadFile(sample.AssignmentFile()) : "";
+    EXPECT_EQ(assignment, given.assignment);
+    bool rebuilt = Exists(sample.GameCar("f50") + "\\falcon.geo");
+    EXPECT_EQ(rebuilt, given.assignment[0] != '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseTest,
+    testing::Values(CloseCase{"NothingPendingAsksNothing", CloseBy::Button, false, {}, true, ""},
+                    CloseCase{"CloseBoxWithNothingPending", CloseBy::CloseBox, false, {}, true, ""},
+                    CloseCase{"CancelKeepsTheWindowAndAsksAgain", CloseBy::Button, true, {IDCANCEL, IDCANCEL}, false,
+                              ""},
+                    CloseCase{"EscapeCancelled", CloseBy::Escape, true, {IDCANCEL}, false, ""},
+                    CloseCase{"NoWritesNothing", CloseBy::Escape, true, {IDNO}, true, ""},
+                    CloseCase{"YesAppliesFirst", CloseBy::CloseBox, true, {IDYES}, true,
+                              "911t=1\r\nf50=4\r\nxkr=3\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// While Apply runs and lets events through, nothing starts a second command.
+TEST_F(MainWindowTest, NoSecondCommandStartsWhileOneRuns) {
+    RunWindowStage(96);
+    SelectRow(1);
+    PickCar(4);
+    bool tried = false;
+    std::vector<std::pair<int, bool>> enabledDuringApply;
+    UINT closeBoxState = 0;
+    host.onPump = [&] {
+        if (tried) return;
+        tried = true;
+        for (int id : {kMainList, kMainCarChoice, kMainRun, kMainAddCar, kMainApply, kMainClose})
+            enabledDuringApply.emplace_back(id, IsWindowEnabled(Control(id)));
+        closeBoxState = GetMenuState(GetSystemMenu(gMainWindow, FALSE), SC_CLOSE, MF_BYCOMMAND);
+        for (int id : {kMainApply, kMainRun, kMainAddCar, kMainClose})
+            SendMessageA(gMainWindow, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)));
+        SendMessageA(gMainWindow, WM_CLOSE, 0, 0);
+    };
+
+    SendMessageA(Control(kMainApply), BM_CLICK, 0, 0);
+
+    ASSERT_TRUE(tried);
+    for (const auto& [id, enabled] : enabledDuringApply) EXPECT_FALSE(enabled) << "control " << id;
+    EXPECT_TRUE(closeBoxState & MF_GRAYED);
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_TRUE(host.shellCalls.empty());
+    EXPECT_TRUE(host.dialogRequests.empty());
+    EXPECT_TRUE(IsWindow(gMainWindow));
+    EXPECT_FALSE(HasPendingChanges());
+    for (int id : {kMainList, kMainCarChoice, kMainRun, kMainAddCar, kMainApply, kMainClose})
+        EXPECT_TRUE(IsWindowEnabled(Control(id))) << "control " << id;
+    EXPECT_FALSE(GetMenuState(GetSystemMenu(gMainWindow, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(MainWindowTest, FailedApplyIsReportedOnceAndTheWindowGoesOn) {
+    RunWindowStage(96);
+    SelectRow(1);
+    PickCar(4);
+    std::string locked = sample.GameCar("f50") + "\\car.ini";
+    HANDLE lock = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+
+    SendMessageA(Control(kMainApply), BM_CLICK, 0, 0);
+    CloseHandle(lock);
+
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_EQ(host.asked[0].owner, gMainWindow);
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Applying changes failed."));
+    EXPECT_THAT(host.asked[0].text, HasSubstr(locked));
+    EXPECT_TRUE(HasPendingChanges());
+    EXPECT_TRUE(IsWindowEnabled(Control(kMainApply)));
+    HWND status = StatusWindowHandle();
+    EXPECT_FALSE(status && IsWindowVisible(status));
+
+    // The next try, with the file free again, goes through.
+    SendMessageA(Control(kMainApply), BM_CLICK, 0, 0);
+    EXPECT_EQ(host.asked.size(), 1u);
+    EXPECT_FALSE(HasPendingChanges());
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// A small game installation, CD and program folder in a temporary folder, with
+// the car tables loaded as the database would load them:
+//   placeholders 911t, f50, xkr, each holding its stock car (cars 1 to 3);
+//   car 4 "Falcon GT" by "  Ann " built on f50 (cardata\car00001),
+//   car 5 "XKR Special" without author built on xkr (cardata\car00002).
+// The CD's files are read-only, as on a real CD.
+#include <map>
+#include <string>
+
+#include "support/TempFolder.h"
+
+class SampleGame {
+public:
+    SampleGame();
+    ~SampleGame();
+
+private:
+    TempFolder root_;
+
+public:
+    std::string game, cd, app;  // gGameDir, gCdDrive, gAppDir
+
+    std::string GameCar(const std::string& folder) const { return game + "cars\\" + folder; }
+    std::string CdCar(const std::string& folder) const { return cd + "Cars\\" + folder; }
+    std::string AssignmentFile() const { return app + "vantrell.assoc.cfg"; }
+};
+
+// Every file directly in a folder (hidden ones too) with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder);
+// Every entry directly in a folder, files and folders, sorted.
+std::vector<std::string> EntriesIn(const std::string& folder);
