@@ -211,6 +211,21 @@ TEST_F(Engine, ExistingFilesAreReplacedOnlyWhenTheReplaceSlotSaysSo) {
     EXPECT_EQ(ReadWhole(target), "a");
 }
 
+TEST_F(Engine, AFailedEntryLeavesTheFileItWouldHaveReplacedAlone) {
+    ASSERT_EQ(Run("py-three.zip", {"a.txt"}), kUnzipOk);
+    const struct {
+        const char *archive, *entry;
+    } cases[] = {{"bad-crc.zip", "crc.txt"}, {"truncated-entry.zip", "cut.txt"}, {"too-long.zip", "long.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        std::string target = ScratchFolder::Join(scratch->Out(), c.entry);
+        WriteWhole(target, "mine");
+        EXPECT_EQ(Run(c.archive), kUnzipError);
+        EXPECT_EQ(ReadWhole(target), "mine");
+    }
+    EXPECT_THAT(Extracted(), ElementsAre("a.txt", "crc.txt", "cut.txt", "long.txt")) << "no partial file";
+}
+
 TEST_F(Engine, TestingChecksEveryEntryAndWritesNothing) {
     flags.testZip = 1;
     EXPECT_EQ(Run("zip-folders.zip"), kUnzipOk);
