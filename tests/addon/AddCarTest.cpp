@@ -346,6 +346,14 @@ TEST_F(AddCarTest, TheCarChoicesAreRefilledOnlyWhenOpenAndTheNewCarFitsTheRow) {
     EXPECT_EQ(SelectedText(CarChoice()), "Ferrari F50 (EA)");
 }
 
+TEST_F(AddCarTest, TheMainWindowsAddCarButtonRunsTheCommand) {
+    Pick("Falcon GT Street.vtz");
+    SendMessageA(GetDlgItem(gMainWindow, kMainAddCar), BM_CLICK, 0, 0);
+    EXPECT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_EQ(StoreFolders().size(), 1u);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(gMainWindow, kMainAddCar)));
+}
+
 TEST_F(AddCarTest, ACarListThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     // Another program reads the car list and lets nobody write to it meanwhile.
     std::string carList = gAppDir + "vantrell.car.cfg";
