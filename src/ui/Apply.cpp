@@ -136,8 +136,9 @@ void ApplyChanges() {
         for (int i = 1; i <= gPlaceholders.Count(); ++i) {
             if (gPlaceholders(i).CarIndex == gAppliedPlaceholders(i).CarIndex) continue;
             // The CD prompt can end the program at once: the file must already
-            // tell what the game holds.
-            recordRebuilt();
+            // tell what the game holds. (Not written each time: every write
+            // waits for the disk.)
+            if (!IsGameFolder(gCdDrive)) recordRebuilt();
             EnsureGameCd();
             RebuildPlaceholder(i);
             gAppliedPlaceholders(i).CarIndex = gPlaceholders(i).CarIndex;

@@ -1,0 +1,81 @@
+// Applies a change of every placeholder of a sample game at once (each to an
+// add-on car built on it) and prints the seconds ApplyChanges took. The final
+// one-second pause that keeps the last notice readable is left out: the clock
+// this program gives ApplyChanges runs two seconds per reading.
+// Usage: bench_apply GAME_FOLDER CD_FOLDER PROGRAM_FOLDER (each ending with "\")
+#include <windows.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "database/CarDatabase.h"
+#include "database/Listing.h"
+#include "startup/Host.h"
+#include "startup/mMain.h"
+#include "ui/Apply.h"
+
+namespace {
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+class BenchHost final : public Host {
+public:
+    int Ask(HWND, const std::string& text, const std::string&, UINT) override {
+        std::fprintf(stderr, "unexpected question: %s\n", text.c_str());
+        return IDCANCEL;
+    }
+    [[noreturn]] void EndProgramAtOnce() override { ExitProcess(1); }
+    double SecondsOfDay() override { return clock_ += 2.0; }
+    void PumpEvents() override {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchEvent(msg);
+    }
+    void ShellOpen(const std::string&, const std::string&) override {}
+    BOOL OpenFileDialog(OPENFILENAMEA*) override { return FALSE; }
+
+private:
+    double clock_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_apply GAME_FOLDER CD_FOLDER PROGRAM_FOLDER\n");
+        return 2;
+    }
+    BenchHost host;
+    UseHost(&host);
+    gGameDir = argv[1];
+    gCdDrive = argv[2];
+    gAppDir = argv[3];
+    // Car k is the stock car of placeholder k; car P + k the add-on built on it,
+    // in "cardata\car<k>".
+    int placeholder = 0;
+    for (const std::string& folder : ListNames(gCdDrive + "Cars\\*.*", Listing::WithFolders)) {
+        if (folder == "." || folder == "..") continue;
+        ++placeholder;
+        gCars.Add({folder, "EA", folder, "blank"});
+        gPlaceholders.Add({folder, static_cast<short>(placeholder)});
+    }
+    gAppliedPlaceholders = gPlaceholders;
+    for (int k = 1; k <= placeholder; ++k) {
+        gCars.Add({gPlaceholders(k).Folder + " add-on", "bench", gPlaceholders(k).Folder, "car" + std::to_string(k)});
+        gPlaceholders(k).CarIndex = static_cast<short>(placeholder + k);
+    }
+    try {
+        double start = Now();
+        ApplyChanges();
+        std::printf("%d placeholders applied in %.3f s\n", placeholder, Now() - start);
+        return HasPendingChanges() ? 1 : 0;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+}
