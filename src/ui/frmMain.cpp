@@ -426,6 +426,13 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             PointerOver(window_);
             return 0;
+        case DM_GETDEFID: {
+            // Enter presses the button that has the focus, as in a dialog.
+            HWND focus = GetFocus();
+            for (HWND button : {cmdRun_, cmdAddCar_, cmdApply_, cmdClose_})
+                if (focus == button) return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
+            return 0;
+        }
         case WM_CLOSE:
             if (ClosingSteps()) DestroyWindow(window_);
             return 0;

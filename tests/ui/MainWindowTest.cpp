@@ -352,6 +352,28 @@ TEST_F(MainWindowTest, LinkIsUnderlinedUnderThePointerAndOpensTheSite) {
     EXPECT_EQ(host.shellCalls[0].workingFolder, "");
 }
 
+void PressKey(UINT message, WPARAM key) {
+    MSG press{GetFocus(), message, key, message == WM_SYSCHAR ? 1u << 29 : 1u, 0, {}};
+    DispatchEvent(press);
+}
+
+// Access keys and Enter on a focused button press the buttons.
+TEST_F(MainWindowTest, KeysPressTheButtons) {
+    RunWindowStage(96);
+    SetForegroundWindow(gMainWindow);
+    ASSERT_EQ(GetActiveWindow(), gMainWindow);
+
+    PressKey(WM_SYSCHAR, 'r');
+    EXPECT_EQ(host.shellCalls.size(), 1u);
+    SetFocus(Control(kMainRun));
+    PressKey(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(host.shellCalls.size(), 2u);
+    PressKey(WM_SYSCHAR, 'a');
+    EXPECT_GT(host.pumps, 0);  // the notice that there was nothing to apply
+    PressKey(WM_SYSCHAR, 'c');
+    EXPECT_FALSE(gMainWindow);
+}
+
 enum class CloseBy { Button, Escape, CloseBox };
 
 void AskToClose(CloseBy how) {
