@@ -77,8 +77,10 @@ void frmStatus::ShowIt(const std::string& text) {
     SetWindowTextA(lblInfo, text.c_str());
     CentreLabel(text);
     HWND owner = gMainWindow && IsWindowVisible(gMainWindow) ? gMainWindow : nullptr;
-    SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    ShowWindow(window, SW_SHOWNA);
+    // A notice per copied file: change only what differs, each change costs.
+    if (GetWindow(window, GW_OWNER) != owner)
+        SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOWNA);
     // The caller goes on working without returning to the event loop.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
