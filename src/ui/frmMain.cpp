@@ -40,8 +40,8 @@ constexpr TwipsRect kClose{5820, 4380, 1035, 375};
 constexpr int kLineLeftTwips = -60, kLineRightTwips = 7080, kLineTopTwips = 4260;
 constexpr int kColumnWidthsTwips[] = {800, 1920, 1000};
 constexpr const char* kColumnTitles[] = {"Placeholder", "Car Name", "Author"};
-// How many entries the open drop-down shows before it scrolls.
-constexpr int kVisibleChoices = 12;
+// The open drop-down's list: about twelve entries before it scrolls.
+constexpr int kDropDownListTwips = 12 * 210;
 
 constexpr COLORREF kTitleColour = RGB(192, 0, 0);
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
@@ -80,7 +80,7 @@ public:
 private:
     HWND AddControl(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
                     DWORD exStyle = 0);
-    HWND AddLabel(const char* text, DWORD style, const TwipsRect& place, int id, HFONT font, bool sizedToText);
+    HWND AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText);
     void AddRow(int placeholder);
     void ShowRowCar(int row, int car);
     int SelectedRow() const;
@@ -100,7 +100,7 @@ private:
     HWND lv_ = nullptr, cboCar_ = nullptr;
     HWND cmdRun_ = nullptr, cmdAddCar_ = nullptr, cmdApply_ = nullptr, cmdClose_ = nullptr;
     HWND lblTitle_ = nullptr, lblInfo0_ = nullptr, lblInfo2_ = nullptr, lblOstrelLink_ = nullptr, imgLeft_ = nullptr;
-    Font titleFont_, textFont_, linkFont_, linkUnderlinedFont_;
+    Font titleFont_, textFont_, linkUnderlinedFont_;
     HBITMAP picture_ = nullptr;
     bool linkUnderlined_ = false;
     bool choicesOpen_ = false;  // the drop-down was enabled by a first row selection
@@ -131,22 +131,22 @@ void frmMain::Load() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     SendMessageA(window_, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(LoadImageA(instance, "VANTRELL", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                                     GetSystemMetrics(SM_CYICON), 0)));
+                                                     GetSystemMetrics(SM_CYICON), LR_SHARED)));
     SendMessageA(window_, WM_SETICON, ICON_SMALL,
                  reinterpret_cast<LPARAM>(LoadImageA(instance, "VANTRELL", IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
+                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                     LR_SHARED)));
     picture_ = static_cast<HBITMAP>(LoadImageA(instance, "IMGLEFT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 
     titleFont_ = Font(12, dpi_, true);
     textFont_ = Font(8.25, dpi_);
-    linkFont_ = Font(8.25, dpi_);
     linkUnderlinedFont_ = Font(8.25, dpi_, false, true);
 
     // Created in focus order: the tab order follows it.
     lv_ = AddControl(WC_LISTVIEWA, "", WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kList,
                      kMainList, textFont_.get(), WS_EX_CLIENTEDGE);
     TwipsRect choiceBox = kCarChoice;
-    choiceBox.height += kVisibleChoices * 210;
+    choiceBox.height += kDropDownListTwips;
     cboCar_ = AddControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, choiceBox,
                          kMainCarChoice, textFont_.get());
     EnableWindow(cboCar_, FALSE);
@@ -159,13 +159,13 @@ void frmMain::Load() {
     // The picture and the labels take pointer moves themselves (SS_NOTIFY), so
     // only the window's own background resets the link.
     imgLeft_ = AddControl("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kPicture, kMainPicture, nullptr);
-    lblTitle_ = AddLabel("Vantrell", SS_NOTIFY, kTitle, kMainTitle, titleFont_.get(), true);
-    lblInfo2_ = AddLabel("Car for Placeholder: ", SS_NOTIFY, kInfoChoice, kMainInfoChoice, textFont_.get(), true);
+    lblTitle_ = AddLabel("Vantrell", kTitle, kMainTitle, titleFont_.get(), true);
+    lblInfo2_ = AddLabel("Car for Placeholder: ", kInfoChoice, kMainInfoChoice, textFont_.get(), true);
     lblInfo0_ = AddLabel(
         "Select a placeholder then select a new car using the dropdown menu for it. Add more cars that you download "
         "by using the Add Car button. To download more cars visit:",
-        SS_NOTIFY, kInfo, kMainInfo, textFont_.get(), false);
-    lblOstrelLink_ = AddLabel(kWebName, SS_NOTIFY, kLink, kMainLink, linkFont_.get(), true);
+        kInfo, kMainInfo, textFont_.get(), false);
+    lblOstrelLink_ = AddLabel(kWebName, kLink, kMainLink, textFont_.get(), true);
     for (HWND label : {lblInfo0_, lblInfo2_, lblOstrelLink_})
         SetWindowSubclass(label, LabelProc, 0, reinterpret_cast<DWORD_PTR>(this));
 
@@ -194,8 +194,8 @@ HWND frmMain::AddControl(const char* kind, const char* text, DWORD style, const 
     return control;
 }
 
-HWND frmMain::AddLabel(const char* text, DWORD style, const TwipsRect& place, int id, HFONT font, bool sizedToText) {
-    HWND label = AddControl("STATIC", text, style | SS_NOPREFIX, place, id, font);
+HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText) {
+    HWND label = AddControl("STATIC", text, SS_NOTIFY | SS_NOPREFIX, place, id, font);
     if (sizedToText) {
         SIZE extent = TextExtent(label, font, text);
         SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -299,7 +299,7 @@ void frmMain::PointerOver(HWND control) {
 void frmMain::SetLinkUnderlined(bool underlined) {
     if (linkUnderlined_ == underlined) return;
     linkUnderlined_ = underlined;
-    HFONT font = underlined ? linkUnderlinedFont_.get() : linkFont_.get();
+    HFONT font = underlined ? linkUnderlinedFont_.get() : textFont_.get();
     SendMessageA(lblOstrelLink_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
@@ -316,7 +316,6 @@ void frmMain::RunCommand(const std::string& failureText, const std::function<voi
         HideStatus();
         ReportFailure(window_, failureText, failure);
     }
-    if (!IsWindow(window_)) return;
     SetCommandsEnabled(true);
     busy_ = false;
     if (focus && IsWindowEnabled(focus) && GetActiveWindow() == window_) SetFocus(focus);
