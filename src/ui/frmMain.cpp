@@ -122,6 +122,7 @@ void RegisterMainClass() {
 }
 
 void frmMain::Load() {
+    InitCommonControls();
     RegisterMainClass();
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
                                     kStyle, kExStyle);
@@ -177,7 +178,6 @@ void frmMain::Load() {
         SendMessageA(lv_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&description));
     }
 
-    InitCommonControls();
     FlattenColumnHeaders(lv_);
     EnableFullRowSelect(lv_);
     AddAboutEntry(window_, this);
