@@ -44,7 +44,8 @@ void CheckRemovable(const std::string& folder) {
     } closer{find};
     do {
         std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
+        // A link is removed as a link; what it points to is not ours to check.
+        if (name == "." || name == ".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
         std::string path = base + name;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             CheckRemovable(path);
