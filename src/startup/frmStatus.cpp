@@ -69,8 +69,14 @@ void frmStatus::CentreLabel(const std::string& text) {
     SIZE extent = TextExtent(lblInfo, font.get(), text);
     RECT client;
     GetClientRect(window, &client);
-    int left = (client.right - extent.cx) / 2;
-    MoveWindow(lblInfo, left, TwipsToPixels(kLabelTopTwips, dpi), extent.cx, extent.cy, FALSE);
+    int left = (client.right - extent.cx) / 2, top = TwipsToPixels(kLabelTopTwips, dpi);
+    RECT wanted{left, top, left + extent.cx, top + extent.cy}, current;
+    GetWindowRect(lblInfo, &current);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&current), 2);
+    if (EqualRect(&current, &wanted)) return;
+    MoveWindow(lblInfo, left, top, extent.cx, extent.cy, FALSE);
+    // Where the longer text stood, the background shows again.
+    InvalidateRect(window, &current, TRUE);
 }
 
 void frmStatus::ShowIt(const std::string& text) {
@@ -81,8 +87,9 @@ void frmStatus::ShowIt(const std::string& text) {
     if (GetWindow(window, GW_OWNER) != owner)
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOWNA);
-    // The caller goes on working without returning to the event loop.
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // The caller goes on working without returning to the event loop; only what
+    // changed is drawn, as a notice per copied file must stay cheap.
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 frmStatus& StatusWindow() {
