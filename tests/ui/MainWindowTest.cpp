@@ -353,7 +353,8 @@ TEST_F(MainWindowTest, LinkIsUnderlinedUnderThePointerAndOpensTheSite) {
 }
 
 void PressKey(UINT message, WPARAM key) {
-    MSG press{GetFocus(), message, key, message == WM_SYSCHAR ? 1u << 29 : 1u, 0, {}};
+    LPARAM flags = message == WM_SYSCHAR ? LPARAM{1} << 29 : 1;  // bit 29: Alt is down
+    MSG press{GetFocus(), message, key, flags, 0, {}};
     DispatchEvent(press);
 }
 
