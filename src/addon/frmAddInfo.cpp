@@ -70,20 +70,10 @@ LRESULT CALLBACK AddInfoProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterAddInfoClass() {
-    WNDCLASSA windowClass{};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kAddInfoClassName, &windowClass)) return;
-    windowClass.lpfnWndProc = AddInfoProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kAddInfoClassName;
-    RegisterClassA(&windowClass);
-}
 
 frmAddInfo::frmAddInfo(HWND owner) : owner_(owner) {
     InitCommonControls();
-    RegisterAddInfoClass();
+    RegisterFormClass(kAddInfoClassName, AddInfoProc);
     dpi_ = ScreenDpi();
     font_ = Font(8.25, dpi_);
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),

@@ -36,20 +36,10 @@ LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterStatusClass() {
-    WNDCLASSA windowClass{};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &windowClass)) return;
-    windowClass.lpfnWndProc = StatusProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
-}
 
 void frmStatus::Create() {
     InitCommonControls();
-    RegisterStatusClass();
+    RegisterFormClass(kClassName, StatusProc);
     dpi = ScreenDpi();
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi), TwipsToPixels(kClientHeightTwips, dpi),
                                     kStyle, kExStyle);

@@ -36,6 +36,19 @@ Font& Font::operator=(Font&& other) noexcept {
     return *this;
 }
 
+void RegisterFormClass(const char* className, WNDPROC procedure, const char* iconName) {
+    WNDCLASSA windowClass{};
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (GetClassInfoA(instance, className, &windowClass)) return;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    if (iconName) windowClass.hIcon = LoadIconA(instance, iconName);
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+}
+
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle) {
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);

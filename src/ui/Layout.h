@@ -31,6 +31,10 @@ private:
     HFONT handle_ = nullptr;
 };
 
+// Registers a window class of this program once: the dialog face colour as
+// background, the arrow pointer, and the icon resource when one is named.
+void RegisterFormClass(const char* className, WNDPROC procedure, const char* iconName = nullptr);
+
 // Outer window size for a client area, for the given styles.
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle);
 // Top-left corner that centres a window of this size on the screen,

@@ -99,19 +99,9 @@ private:
     std::exception_ptr failure_;
 };
 
-void RegisterAboutClass() {
-    WNDCLASSA windowClass{};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &windowClass)) return;
-    windowClass.lpfnWndProc = frmAbout::WindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
-}
 
 frmAbout::frmAbout(HWND owner) : owner_(owner) {
-    RegisterAboutClass();
+    RegisterFormClass(kClassName, frmAbout::WindowProc);
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
                                     kStyle, kExStyle);
     POINT corner = CentredPosition(size, owner);

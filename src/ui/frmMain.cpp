@@ -109,21 +109,10 @@ private:
 
 std::unique_ptr<frmMain> gForm;
 
-void RegisterMainClass() {
-    WNDCLASSA windowClass{};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &windowClass)) return;
-    windowClass.lpfnWndProc = MainProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hIcon = LoadIconA(windowClass.hInstance, "VANTRELL");
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
-}
 
 void frmMain::Load() {
     InitCommonControls();
-    RegisterMainClass();
+    RegisterFormClass(kClassName, MainProc, "VANTRELL");
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
                                     kStyle, kExStyle);
     POINT corner = CentredPosition(size);
