@@ -70,7 +70,6 @@ LRESULT CALLBACK AddInfoProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-
 frmAddInfo::frmAddInfo(HWND owner) : owner_(owner) {
     InitCommonControls();
     RegisterFormClass(kAddInfoClassName, AddInfoProc);

@@ -36,7 +36,6 @@ LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-
 void frmStatus::Create() {
     InitCommonControls();
     RegisterFormClass(kClassName, StatusProc);

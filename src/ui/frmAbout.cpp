@@ -99,7 +99,6 @@ private:
     std::exception_ptr failure_;
 };
 
-
 frmAbout::frmAbout(HWND owner) : owner_(owner) {
     RegisterFormClass(kClassName, frmAbout::WindowProc);
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),

@@ -109,7 +109,6 @@ private:
 
 std::unique_ptr<frmMain> gForm;
 
-
 void frmMain::Load() {
     InitCommonControls();
     RegisterFormClass(kClassName, MainProc, "VANTRELL");
