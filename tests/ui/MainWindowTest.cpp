@@ -396,6 +396,16 @@ void AskToClose(CloseBy how) {
     }
 }
 
+// The main window's procedure at the moment it is destroyed.
+WNDPROC gProcedureAtDestroy = nullptr;
+
+LRESULT CALLBACK WatchDestroy(int code, WPARAM wParam, LPARAM lParam) {
+    auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_DESTROY && call->hwnd == gMainWindow)
+        gProcedureAtDestroy = reinterpret_cast<WNDPROC>(GetWindowLongA(call->hwnd, GWL_WNDPROC));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 struct CloseCase {
     const char* name;
     CloseBy how;
@@ -414,8 +424,18 @@ TEST_P(CloseTest, ClosingAsksOnlyAboutPendingChanges) {
     if (given.pending) gPlaceholders(2).CarIndex = 4;
     host.answers.assign(given.answers.begin(), given.answers.end());
 
+    gProcedureAtDestroy = nullptr;
+    HHOOK watch = SetWindowsHookExA(WH_CALLWNDPROC, WatchDestroy, nullptr, GetCurrentThreadId());
     for (std::size_t attempt = 0; attempt < std::max<std::size_t>(1, given.answers.size()); ++attempt)
         AskToClose(given.how);
+    UnhookWindowsHookEx(watch);
+    // A cancelled close keeps the subclassing; a completed one removes it first.
+    if (given.closes) {
+        EXPECT_NE(gProcedureAtDestroy, nullptr);
+        EXPECT_NE(gProcedureAtDestroy, &SubclassProc);
+    } else {
+        EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC)), &SubclassProc);
+    }
 
     EXPECT_EQ(host.asked.size(), given.answers.size());
     for (const AskedMessage& asked : host.asked) {
