@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "Clock.h"
 #include "database/CarDatabase.h"
 #include "database/Listing.h"
 #include "startup/Host.h"
@@ -16,13 +17,6 @@
 #include "ui/Apply.h"
 
 namespace {
-
-double Now() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 class BenchHost final : public Host {
 public:

@@ -7,17 +7,11 @@
 #include <exception>
 #include <string>
 
+#include "Clock.h"
 #include "database/FileOps.h"
 #include "database/Listing.h"
 
 namespace {
-
-double Now() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 }  // namespace
 
