@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-#include "Clock.h"
+#include "BenchSupport.h"
 #include "database/CarDatabase.h"
 #include "database/Listing.h"
 #include "startup/Host.h"
@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         gCars.Add({gPlaceholders(k).Folder + " add-on", "bench", gPlaceholders(k).Folder, "car" + std::to_string(k)});
         gPlaceholders(k).CarIndex = static_cast<short>(placeholder + k);
     }
+    WarmUpWindowSystem();
     try {
         double start = Now();
         ApplyChanges();

@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "Clock.h"
+#include "BenchSupport.h"
 #include "database/FileOps.h"
 #include "database/Listing.h"
 
@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     }
     std::string source = std::string(argv[1]) + "\\", destination = std::string(argv[2]) + "\\";
     bool quiet = argc == 4 && std::string(argv[3]) == "quiet";
+    WarmUpWindowSystem();
     try {
         double start = Now();
         CreateFolder(destination);
