@@ -3,6 +3,7 @@
 #include <string>
 
 #include "startup/CommandLine.h"
+#include "startup/Errors.h"
 #include "startup/mMain.h"
 
 namespace {
@@ -19,6 +20,12 @@ std::string ProgramFolder() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // A drive without a medium must count as a missing CD, not raise a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    Main(ProgramFolder(), ArgumentsOf(GetCommandLineA()));
-    return RunMessageLoop();
+    try {
+        Main(ProgramFolder(), ArgumentsOf(GetCommandLineA()));
+        return RunMessageLoop();
+    } catch (const std::exception& failure) {
+        // The last resort: say what went wrong rather than vanish.
+        ReportFailure(nullptr, "Vantrell has to close.", failure);
+        return 1;
+    }
 }

@@ -3,6 +3,7 @@
 #include "database/CarDatabase.h"
 #include "database/Listing.h"
 #include "registry/cRegistry.h"
+#include "startup/Errors.h"
 #include "startup/Host.h"
 #include "startup/frmStatus.h"
 #include "ui/frmAbout.h"
@@ -84,14 +85,21 @@ void Main(const std::string& exeFolder, const std::string& arguments) {
     StartupDecisions decisions = DecideStartup(gAppDir, arguments);
     try {
         RunDatabaseStage(decisions.generate);
+        RunWindowStage();
     } catch (const std::exception& failure) {
-        // A database that cannot be read or understood: say so and touch nothing more.
+        // A database that cannot be read or understood, or a window that cannot
+        // be made: say so and touch nothing more.
         DestroyStatusWindow();
         Ask(nullptr, failure.what(), "Error", MB_OK | MB_ICONEXCLAMATION);
         EndProgramAtOnce();
     }
-    RunWindowStage();
-    if (decisions.reconfigure) ShowAboutBox(gMainWindow);
+    if (!decisions.reconfigure) return;
+    try {
+        ShowAboutBox(gMainWindow);
+    } catch (const std::exception& failure) {
+        // The main window is up and works without the box.
+        ReportFailure(gMainWindow, "The About box could not be shown.", failure);
+    }
 }
 
 int RunMessageLoop() {
