@@ -11,9 +11,10 @@ inline double Now() {
     return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// The program shows its notices with its windows already up; the first window
-// of a process pays for connecting to the display, which is no part of copying.
+// The program shows its notices with its windows already up and their text
+// drawn; the first window and the first text of a process pay for connecting to
+// the display and loading the font, which is no part of copying.
 inline void WarmUpWindowSystem() {
-    ShowStatus("");
+    ShowStatus("Copying file body.geo for 'f50'...");
     HideStatus();
 }
