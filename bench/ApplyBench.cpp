@@ -12,8 +12,8 @@
 #include "BenchSupport.h"
 #include "database/CarDatabase.h"
 #include "database/Listing.h"
+#include "startup/GameInstall.h"
 #include "startup/Host.h"
-#include "startup/mMain.h"
 #include "ui/Apply.h"
 
 namespace {

@@ -13,10 +13,9 @@
 #include "database/FileOps.h"
 #include "database/TextFile.h"
 #include "startup/Errors.h"
+#include "startup/GameInstall.h"
 #include "startup/Host.h"
 #include "startup/frmStatus.h"
-#include "startup/mMain.h"
-#include "ui/frmMain.h"
 
 namespace {
 
@@ -94,7 +93,8 @@ std::string StoreFolderName(int number) {
 class AddCarRun final : public cUnzipEvents {
 public:
     explicit AddCarRun(HWND mainWindow) : mainWindow_(mainWindow) {}
-    void Run();
+    // True when the car was added.
+    bool Run();
 
 private:
     HWND mainWindow_;
@@ -119,21 +119,21 @@ private:
     void cUZ_Progress(int32_t lCount, const std::string& sMsg);
 };
 
-void AddCarRun::Run() {
+bool AddCarRun::Run() {
     std::string package = ChoosePackage(mainWindow_);
-    if (package.empty()) return;
+    if (package.empty()) return false;
     NewCar car;
     try {
         PackageInfo info = CheckPackage(package);
         if (info.outcome == PackageOutcome::Corrupt) {
             Ask(mainWindow_, "File is corrupt or damaged!", "Error", MB_OK | MB_ICONEXCLAMATION);
-            return;
+            return false;
         }
-        if (!GetCarInformation(mainWindow_, info, car)) return;
+        if (!GetCarInformation(mainWindow_, info, car)) return false;
         if (!IsPlaceholderFolder(car.base)) {
             Ask(mainWindow_, "You can't add this add-on/car because you do not have the car base for " + car.base,
                 "Error", MB_OK | MB_ICONEXCLAMATION);
-            return;
+            return false;
         }
         ShowStatus("Preparing to extract files...");
         std::string folderName = MakeStoreFolder();
@@ -143,23 +143,23 @@ void AddCarRun::Run() {
             ShowStatus("Car adding failed.");
             PauseOneSecond();
             HideStatus();
-            return;
+            return false;
         }
         ShowStatus("Updating cars information...");
         AddToCarList(car, folderName);
     } catch (const std::exception& failure) {
         Fail(failure);
-        return;
+        return false;
     }
-    RefreshCarChoices();
     ShowStatus("Car added successfully.");
     PauseOneSecond();
     HideStatus();
+    return true;
 }
 
 // A free name from car00000 to car09999, drawn at random; the folder is made at once.
 std::string AddCarRun::MakeStoreFolder() {
-    std::string cardata = gAppDir + "cardata\\";
+    std::string cardata = CarStoreFolder() + "\\";
     int number = DrawFreeNumber([&](int candidate) {
         std::string path = cardata + StoreFolderName(candidate);
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
@@ -261,7 +261,7 @@ void AddCarRun::cUZ_Progress(int32_t, const std::string&) {
 
 }  // namespace
 
-void AddCar(HWND mainWindow) {
+bool AddCar(HWND mainWindow) {
     AddCarRun run(mainWindow);
-    run.Run();
+    return run.Run();
 }

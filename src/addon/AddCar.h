@@ -6,4 +6,5 @@
 
 // Every notice goes to the status window; every failure ends in one message
 // box over mainWindow, and a car that is not added leaves nothing behind.
-void AddCar(HWND mainWindow);
+// True when a car was added to the car list (and so to gCars).
+bool AddCar(HWND mainWindow);

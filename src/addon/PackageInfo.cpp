@@ -5,29 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "database/Text.h"
+
 namespace {
 
 constexpr std::string_view kEndSignature{"PK\x05\x06", 4};
 constexpr std::string_view kTag = "[vantrell-";
 constexpr std::size_t kCommentLengthOffset = 20, kEndRecordSize = 22;
-
-// Only the space counts: a tab before the tag defeats it, as package writers are told.
-std::string_view TrimSpaces(std::string_view text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Lines split at every CR LF; a lone CR or LF stays inside its line.
-std::vector<std::string_view> SplitCrLfLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (;;) {
-        std::size_t end = text.find("\r\n");
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) return lines;
-        text.remove_prefix(end + 2);
-    }
-}
 
 // The version: after the tag up to the first "]" or the next tag, whichever comes first.
 std::string_view VersionOf(std::string_view tagLine) {
@@ -69,6 +53,7 @@ std::string LeadingNumber(std::string_view text) {
     return packed.substr(0, mantissaEnd);
 }
 
+// Only the space is trimmed: a tab before the tag defeats it, as package writers are told.
 bool IsTagLine(const std::vector<std::string_view>& lines, std::size_t i) {
     std::string_view t = TrimSpaces(lines[i]);
     return t.substr(0, kTag.size()) == kTag && VersionReadsAsOne(VersionOf(t)) && i + 3 < lines.size();
@@ -82,7 +67,7 @@ bool VersionReadsAsOne(std::string_view version) {
 }
 
 PackageInfo ParsePackageComment(std::string_view comment) {
-    std::vector<std::string_view> lines = SplitCrLfLines(comment);
+    std::vector<std::string_view> lines = SplitAtCrLf(comment);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!IsTagLine(lines, i)) continue;
         return PackageInfo{PackageOutcome::Info, std::string(TrimSpaces(lines[i + 1])),

@@ -131,10 +131,3 @@ ExtractionFiles& PlatformExtractionFiles() {
     static PosixFiles files;
     return files;
 }
-
-int32_t UNZIP_API Wiz_SingleEntryUnzip(int32_t includeCount, char** includeNames, int32_t excludeCount,
-                                       char** excludeNames, UnzipOptions* options, UnzipCallbacks* callbacks) {
-    if (!options || !callbacks) return kUnzipParameter;
-    return RunSingleEntryUnzip(PlatformExtractionFiles(), includeCount, includeNames, excludeCount, excludeNames,
-                               *options, *callbacks);
-}

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <numeric>
 
@@ -186,15 +185,6 @@ bool ReadCentralRecord(const std::vector<uint8_t>& bytes, size_t& at, uint64_t p
 }
 
 }  // namespace
-
-bool MemorySource::ReadAt(uint64_t offset, void* buffer, size_t count, std::string& reason) {
-    if (offset > size_ || count > size_ - offset) {
-        reason = "the archive ends too early";
-        return false;
-    }
-    std::memcpy(buffer, data_ + offset, count);
-    return true;
-}
 
 bool ReadZipDirectory(ArchiveSource& source, ZipDirectory& directory, std::string& problem) {
     EndRecord end;

@@ -426,6 +426,13 @@ int32_t RunSingleEntryUnzip(ExtractionFiles& files, int32_t includeCount, char**
     return session.Run(ReadNameList(includeCount, includeNames), ReadNameList(excludeCount, excludeNames));
 }
 
+int32_t UNZIP_API Wiz_SingleEntryUnzip(int32_t includeCount, char** includeNames, int32_t excludeCount,
+                                       char** excludeNames, UnzipOptions* options, UnzipCallbacks* callbacks) {
+    if (!options || !callbacks) return kUnzipParameter;
+    return RunSingleEntryUnzip(PlatformExtractionFiles(), includeCount, includeNames, excludeCount, excludeNames,
+                               *options, *callbacks);
+}
+
 int32_t UNZIP_API UzpVersion2(UnzipVersion* version) {
     if (!version) return 0;
     std::memset(version, 0, sizeof *version);

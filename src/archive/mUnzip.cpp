@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "archive/cUnzip.h"
+#include "database/Text.h"
 
 cUnzip* gActiveUnzip = nullptr;
 bool gPasswordRefused = false;
@@ -42,12 +43,6 @@ void Contained(Step step) {
         step();
     } catch (...) {
     }
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -132,7 +127,7 @@ int32_t UNZIP_API PasswordCallback(char* password, int32_t bufferSize, const cha
     });
     int32_t answer = 1;
     Contained([&] {
-        given = Trimmed(given);
+        given = std::string(TrimSpaces(given));
         if (given.empty() || cancel || !password) {
             gPasswordRefused = true;
             return;

@@ -2,15 +2,14 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "database/DatabaseFormat.h"
 #include "database/FileOps.h"
 #include "database/Listing.h"
 #include "database/StockCars.h"
+#include "database/Text.h"
 #include "database/TextFile.h"
+#include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
-#include "startup/mMain.h"
 
 OneBasedTable<PlaceholderEntry> gPlaceholders;
 OneBasedTable<PlaceholderEntry> gAppliedPlaceholders;
@@ -24,12 +23,6 @@ constexpr unsigned long kCountedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTR
                                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY |
                                              FILE_ATTRIBUTE_ARCHIVE;
 
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return text;
-}
-
 bool IsPlaceholderOnCd(const ListedEntry& entry) {
     return entry.name != "." && entry.name != ".." && (entry.attributes & kCountedAttributes) &&
            IsStockCar(entry.name);
@@ -38,22 +31,23 @@ bool IsPlaceholderOnCd(const ListedEntry& entry) {
 // The stock car folders of the CD's cars folder, lower case, in listing order.
 // Listed once, so the three files always describe the same folders.
 std::vector<std::string> StockCarFoldersOnCd() {
-    std::string pattern = gCdDrive + "Cars\\*.*";
+    std::string pattern = CdCarsFolder() + "\\*.*";
     std::vector<std::string> folders;
     for (const ListedEntry& entry : ListEntries(pattern, Listing::WithFolders))
-        if (IsPlaceholderOnCd(entry)) folders.push_back(LowerCase(entry.name));
+        if (IsPlaceholderOnCd(entry)) folders.push_back(AsciiLower(entry.name));
     // Writing a database without placeholders would only replace a working one with a useless one.
     if (folders.empty())
-        throw std::runtime_error("The car database cannot be generated: the game CD's car folder \"" + gCdDrive +
-                                 "Cars\" holds no stock car folder. Please check that the NFS Hot Pursuit 2 CD is "
-                                 "in the drive.");
+        throw std::runtime_error("The car database cannot be generated: the game CD's car folder \"" +
+                                 CdCarsFolder() +
+                                 "\" holds no stock car folder. Please check that the NFS Hot Pursuit 2 CD is in the "
+                                 "drive.");
     return folders;
 }
 
 void CreateCarStore() {
-    if (EntryExists(gAppDir + "cardata")) return;
-    CreateFolder(gAppDir + "cardata");
-    CreateFolder(gAppDir + "cardata\\blank");
+    if (EntryExists(CarStoreFolder())) return;
+    CreateFolder(CarStoreFolder());
+    CreateFolder(CarDataFolder("blank"));
 }
 
 OneBasedTable<CarEntry> ReadCarList() {

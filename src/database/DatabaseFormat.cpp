@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "database/Settings.h"
+#include "database/Text.h"
 
 namespace {
 
@@ -10,18 +11,6 @@ namespace {
 constexpr int kLargestCount = 32767;
 
 std::string Line(const std::string& text) { return text + "\r\n"; }
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -112,7 +101,7 @@ std::string AssignmentFileText(const OneBasedTable<PlaceholderEntry>& placeholde
 }
 
 OneBasedTable<CarEntry> ParseCarList(const std::string& text, const std::string& path) {
-    std::vector<std::string> lines = SplitLines(text);
+    std::vector<std::string_view> lines = CrLfLines(text);
     if (lines.empty()) throw Damaged(path, "it lists no cars");
     if (lines.size() % 4 != 0)
         throw Damaged(path, "it has " + std::to_string(lines.size()) +
@@ -120,7 +109,8 @@ OneBasedTable<CarEntry> ParseCarList(const std::string& text, const std::string&
     if (lines.size() / 4 > kLargestCount) throw Damaged(path, "it lists more cars than Vantrell can number");
     OneBasedTable<CarEntry> cars;
     for (std::size_t line = 0; line < lines.size(); line += 4) {
-        CarEntry car{lines[line], lines[line + 1], lines[line + 2], lines[line + 3]};
+        CarEntry car{std::string(lines[line]), std::string(lines[line + 1]), std::string(lines[line + 2]),
+                     std::string(lines[line + 3])};
         if (!IsPlainFolderName(car.DataFolder))
             throw Damaged(path, "car " + std::to_string(line / 4 + 1) + " has the data folder " +
                                     Quoted(car.DataFolder) + ", which is no folder name");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "database/CarDatabase.h"
+#include "database/CarEntries.h"
 
 // The files in the program's folder.
 inline constexpr char kPlaceholderListFile[] = "vantrell.base.cfg";

@@ -1,7 +1,7 @@
 #include "database/Settings.h"
 
 #include "database/TextFile.h"
-#include "startup/mMain.h"
+#include "startup/GameInstall.h"
 
 std::string ReadSetting(const std::string& key, const std::string& fileName) {
     return FindSetting(ReadWholeFile(gAppDir + fileName), key);

@@ -2,16 +2,11 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <stdexcept>
 
-namespace {
+#include "database/Text.h"
 
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+namespace {
 
 std::string LoadCarNamesText() {
     HMODULE module = GetModuleHandleA(nullptr);
@@ -29,7 +24,7 @@ std::string LoadCarNamesText() {
 
 // Position of the folder name in the table, or -1.
 int FindFolder(const std::vector<std::string>& table, const std::string& folder) {
-    std::string wanted = LowerCase(folder);
+    std::string wanted = AsciiLower(folder);
     for (std::size_t i = 0; i < table.size(); i += 2)
         if (table[i] == wanted) return static_cast<int>(i);
     return -1;
@@ -40,13 +35,7 @@ int FindFolder(const std::vector<std::string>& table, const std::string& folder)
 std::vector<std::string> StockCarTable() {
     std::string text = LoadCarNamesText();
     std::vector<std::string> strings;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find("\r\n", start);
-        strings.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
+    for (std::string_view piece : SplitAtCrLf(text)) strings.emplace_back(piece);
     return strings;
 }
 

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "startup/mMain.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -26,6 +25,7 @@ struct frmStatus {
 };
 
 frmStatus* gStatus = nullptr;
+HWND gOwner = nullptr;
 
 LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CTLCOLORSTATIC) {
@@ -71,7 +71,7 @@ void frmStatus::CentreLabel(const std::string& text) {
 void frmStatus::ShowIt(const std::string& text) {
     SetWindowTextA(lblInfo, text.c_str());
     CentreLabel(text);
-    HWND owner = gMainWindow && IsWindowVisible(gMainWindow) ? gMainWindow : nullptr;
+    HWND owner = gOwner && IsWindowVisible(gOwner) ? gOwner : nullptr;
     // A notice per copied file: change only what differs, each change costs.
     if (GetWindow(window, GW_OWNER) != owner)
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
@@ -95,6 +95,8 @@ frmStatus& StatusWindow() {
 void ShowStatus(const std::string& text) { StatusWindow().ShowIt(text); }
 
 void HideStatus() { StatusWindow().HideIt(); }
+
+void SetStatusOwner(HWND owner) { gOwner = owner; }
 
 void DestroyStatusWindow() {
     if (!gStatus) return;

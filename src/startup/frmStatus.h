@@ -5,6 +5,9 @@
 
 void ShowStatus(const std::string& text);
 void HideStatus();
+// The window that owns the notices while it is visible (the main window once it
+// exists); nullptr for none. Until it is set, notices have no owner.
+void SetStatusOwner(HWND owner);
 // Start-up closes the notice window for good once the main window takes over.
 void DestroyStatusWindow();
 // The notice window, or nullptr when it does not exist (for tests).

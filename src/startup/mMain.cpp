@@ -1,18 +1,16 @@
 #include "startup/mMain.h"
 
+#include <windows.h>
+
 #include "database/CarDatabase.h"
 #include "database/Listing.h"
 #include "registry/cRegistry.h"
 #include "startup/Errors.h"
+#include "startup/GameInstall.h"
 #include "startup/Host.h"
 #include "startup/frmStatus.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMain.h"
-
-std::string gGameDir;
-std::string gCdDrive;
-std::string gAppDir;
-HWND gMainWindow = nullptr;
 
 namespace {
 
@@ -36,15 +34,6 @@ void FindGame() {
     gCdDrive = registry.Value().ToText();
 }
 
-bool GameCdPresent() {
-    try {
-        return OrdinaryFileExists(gCdDrive + "NFSHP2.exe");
-    } catch (...) {
-        // A drive that reports an error counts as holding no CD.
-        return false;
-    }
-}
-
 }  // namespace
 
 std::string AppDirFromFolder(const std::string& folder) {
@@ -60,22 +49,6 @@ StartupDecisions DecideStartup(const std::string& appDir, const std::string& arg
                             probe.find(" -config ") != std::string::npos;
     decisions.generate = decisions.reconfigure || !EntryExists(appDir + "cardata");
     return decisions;
-}
-
-bool IsGameFolder(const std::string& folder) { return OrdinaryFileExists(folder + "NFSHP2.exe"); }
-
-void EnsureGameCd() {
-    for (;;) {
-        ShowStatus("Checking for NFS HP2 CD...");
-        bool present = GameCdPresent();
-        HideStatus();
-        if (present) return;
-        int answer = Ask(nullptr,
-                         "The NFS Hot Pursuit 2 CD is not in your CD Drive (" + gCdDrive +
-                             ").\r\n\r\nPlease insert it now and click on OK to continue or Cancel to exit.",
-                         "Insert NFS HP2 CD", MB_OKCANCEL | MB_ICONINFORMATION);
-        if (answer != IDOK) EndProgramAtOnce();
-    }
 }
 
 void Main(const std::string& exeFolder, const std::string& arguments) {
@@ -95,10 +68,10 @@ void Main(const std::string& exeFolder, const std::string& arguments) {
     }
     if (!decisions.reconfigure) return;
     try {
-        ShowAboutBox(gMainWindow);
+        ShowAboutBox(MainWindowHandle());
     } catch (const std::exception& failure) {
         // The main window is up and works without the box.
-        ReportFailure(gMainWindow, "The About box could not be shown.", failure);
+        ReportFailure(MainWindowHandle(), "The About box could not be shown.", failure);
     }
 }
 

@@ -9,9 +9,9 @@
 #include "database/FileOps.h"
 #include "database/TextFile.h"
 #include "startup/Errors.h"
+#include "startup/GameInstall.h"
 #include "startup/Host.h"
 #include "startup/frmStatus.h"
-#include "startup/mMain.h"
 #include "ui/mExternal.h"
 
 namespace {
@@ -19,8 +19,6 @@ namespace {
 // Beside each game car folder while it is rebuilt; names the game never uses.
 constexpr char kFreshSuffix[] = ".vantrell-new";
 constexpr char kOldSuffix[] = ".vantrell-old";
-
-std::string GameFolder(const std::string& folder) { return gGameDir + "cars\\" + folder; }
 
 bool FolderExists(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
@@ -65,8 +63,8 @@ void WriteAssignmentFile() { ReplaceFileContent(gAppDir + kAssignmentFile, Assig
 void BuildFreshFolder(const std::string& fresh, const PlaceholderEntry& chosen) {
     CreateFolder(fresh);
     try {
-        CopyFolderFiles(gCdDrive + "cars\\" + chosen.Folder, fresh, chosen.Folder);
-        CopyFolderFiles(gAppDir + "cardata\\" + gCars(chosen.CarIndex).DataFolder, fresh, chosen.Folder);
+        CopyFolderFiles(CdCarFolder(chosen.Folder), fresh, chosen.Folder);
+        CopyFolderFiles(CarDataFolder(gCars(chosen.CarIndex).DataFolder), fresh, chosen.Folder);
     } catch (...) {
         try {
             DeleteFolderTree(fresh);
@@ -105,7 +103,7 @@ void SwapIn(const std::string& fresh, const std::string& game, const std::string
 // under kOldSuffix.
 void RebuildPlaceholder(int i) {
     const PlaceholderEntry& chosen = gPlaceholders(i);
-    std::string game = GameFolder(chosen.Folder);
+    std::string game = GameCarFolder(chosen.Folder);
     std::string fresh = game + kFreshSuffix, old = game + kOldSuffix;
     RemoveLeftover(fresh);
     RemoveLeftover(old);
@@ -139,12 +137,12 @@ void ApplyChanges() {
             // The CD prompt can end the program at once: the file must already
             // tell what the game holds. (Not written each time: every write
             // waits for the disk.)
-            if (!IsGameFolder(gCdDrive)) recordRebuilt();
+            if (!GameCdPresent()) recordRebuilt();
             EnsureGameCd();
             RebuildPlaceholder(i);
             gAppliedPlaceholders(i).CarIndex = gPlaceholders(i).CarIndex;
             unrecorded = true;
-            RemoveLeftover(GameFolder(gPlaceholders(i).Folder) + kOldSuffix);
+            RemoveLeftover(GameCarFolder(gPlaceholders(i).Folder) + kOldSuffix);
         }
     } catch (...) {
         try {
@@ -162,5 +160,5 @@ void ApplyChanges() {
 void RunGame() {
     if (HasPendingChanges()) ApplyChanges();
     std::string workingFolder = gGameDir.empty() ? gGameDir : gGameDir.substr(0, gGameDir.size() - 1);
-    ShellOpen(gGameDir + "NFSHP2.exe", workingFolder);
+    ShellOpen(GameProgram(), workingFolder);
 }

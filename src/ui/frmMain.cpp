@@ -11,7 +11,6 @@
 #include "startup/Errors.h"
 #include "startup/Host.h"
 #include "startup/frmStatus.h"
-#include "startup/mMain.h"
 #include "ui/Apply.h"
 #include "ui/Layout.h"
 #include "ui/mExternal.h"
@@ -344,7 +343,10 @@ void frmMain::OnCommand(int id, int code) {
             if (code == BN_CLICKED) RunCommand("Applying changes failed; the game was not started.", RunGame);
             break;
         case kMainAddCar:
-            if (code == BN_CLICKED) RunCommand("Adding the car failed.", [this] { AddCar(window_); });
+            if (code == BN_CLICKED)
+                RunCommand("Adding the car failed.", [this] {
+                    if (AddCar(window_)) RefreshCarChoices();
+                });
             break;
         case kMainApply:
             if (code == BN_CLICKED) RunCommand("Applying changes failed.", ApplyChanges);
@@ -431,7 +433,7 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:
-            if (gMainWindow == window_) gMainWindow = nullptr;
+            SetStatusOwner(nullptr);
             window_ = nullptr;
             return 0;
     }
@@ -461,10 +463,8 @@ void RunWindowStage(int dpi) {
     gForm = std::make_unique<frmMain>(dpi ? dpi : ScreenDpi());
     gForm->Load();
     gForm->FillList();
-    gMainWindow = gForm->Window();
+    SetStatusOwner(gForm->Window());
     gForm->Show();
 }
 
-void RefreshCarChoices() {
-    if (gForm && gForm->Window()) gForm->RefreshCarChoices();
-}
+HWND MainWindowHandle() { return gForm ? gForm->Window() : nullptr; }

@@ -3,13 +3,12 @@
 #include <windows.h>
 
 // Start-up's window stage: closes the status notice window for good, creates the
-// main window, fills its list and shows it (sets gMainWindow). The window is
-// laid out for `dpi` pixels per inch; 0 means the screen's.
+// main window, fills its list and shows it; from then on it owns the status
+// notices. The window is laid out for `dpi` pixels per inch; 0 means the screen's.
 void RunWindowStage(int dpi = 0);
 
-// For the Add Car command, after a car was added: when the car drop-down is
-// enabled, refills it for the list's selected row.
-void RefreshCarChoices();
+// The main window once the window stage has made it, until it is destroyed; else nullptr.
+HWND MainWindowHandle();
 
 // Control identifiers of the main window (cmdClose is the window's cancel button).
 enum MainControlId : int {

@@ -11,8 +11,8 @@
 #include "addon/frmAddInfo.h"
 #include "database/CarDatabase.h"
 #include "database/StockCars.h"
+#include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
-#include "startup/mMain.h"
 #include "support/FakeHost.h"
 #include "support/TempFolder.h"
 #include "ui/frmMain.h"
@@ -121,7 +121,7 @@ protected:
         carsBefore = gCars.Count();
     }
     void TearDown() override {
-        if (gMainWindow) DestroyWindow(gMainWindow);
+        if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
         DestroyStatusWindow();
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -147,9 +147,10 @@ protected:
         EXPECT_EQ(gCars.Count(), carsBefore);
         EXPECT_FALSE(StatusVisible());
     }
-    HWND CarChoice() { return GetDlgItem(gMainWindow, kMainCarChoice); }
+    HWND CarChoice() { return GetDlgItem(MainWindowHandle(), kMainCarChoice); }
+    void ClickAddCar() { SendMessageA(GetDlgItem(MainWindowHandle(), kMainAddCar), BM_CLICK, 0, 0); }
     void SelectRow(const std::string& placeholder) {
-        HWND list = GetDlgItem(gMainWindow, kMainList);
+        HWND list = GetDlgItem(MainWindowHandle(), kMainList);
         LVFINDINFOA find{};
         find.flags = LVFI_STRING;
         find.psz = placeholder.c_str();
@@ -164,11 +165,11 @@ protected:
 
 TEST_F(AddCarTest, CancellingTheFileDialogChangesAndShowsNothing) {
     NoticeRecorder notices;
-    AddCar(gMainWindow);
+    EXPECT_FALSE(AddCar(MainWindowHandle()));
     ASSERT_EQ(host.dialogRequests.size(), 1u);
     const OPENFILENAMEA& request = host.dialogRequests[0];
     EXPECT_EQ(request.Flags, 0x1005u);
-    EXPECT_EQ(request.hwndOwner, gMainWindow);
+    EXPECT_EQ(request.hwndOwner, MainWindowHandle());
     EXPECT_EQ(request.nFilterIndex, 1u);
     ASSERT_EQ(host.requestTexts.size(), 1u);
     EXPECT_EQ(host.requestTexts[0].title, "Add Car");
@@ -185,7 +186,7 @@ TEST_F(AddCarTest, CancellingTheFileDialogChangesAndShowsNothing) {
 TEST_F(AddCarTest, APackageWithAnInfoBlockIsAddedWithItsNoticesInOrder) {
     Pick("Falcon GT Street.vtz");
     NoticeRecorder notices;
-    AddCar(gMainWindow);
+    EXPECT_TRUE(AddCar(MainWindowHandle()));
 
     EXPECT_THAT(host.asked, IsEmpty());
     std::vector<std::string> folders = StoreFolders();
@@ -221,7 +222,7 @@ TEST_F(AddCarTest, WithoutAnInfoBlockYesOpensTheDialogAndTheTypedValuesAreKept) 
                      reinterpret_cast<LPARAM>("viprgts"));
         PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
     }});
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
 
     EXPECT_FALSE(script.leftOpen);
     ASSERT_EQ(host.asked.size(), 1u);
@@ -237,7 +238,7 @@ TEST_F(AddCarTest, WithoutAnInfoBlockYesOpensTheDialogAndTheTypedValuesAreKept) 
 TEST_F(AddCarTest, AnsweringNoOrCancellingTheDialogLeavesNothingBehind) {
     Pick("Night Runner.zip");
     host.answers = {IDNO};
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     ASSERT_EQ(host.asked.size(), 1u);
     ExpectNothingChanged();
 
@@ -246,7 +247,7 @@ TEST_F(AddCarTest, AnsweringNoOrCancellingTheDialogLeavesNothingBehind) {
         Type(dialog, kTxtCN, "Night Runner");
         PostMessageA(Control(dialog, kCmdCancel), BM_CLICK, 0, 0);
     }});
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     EXPECT_FALSE(script.leftOpen);
     EXPECT_EQ(host.asked.size(), 2u);  // the question only
     ExpectNothingChanged();
@@ -261,7 +262,7 @@ class RefusedPackages : public AddCarTest, public testing::WithParamInterface<Re
 
 TEST_P(RefusedPackages, GiveTheirMessageAndLeaveNothingBehind) {
     Pick(GetParam().package);
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].text, GetParam().message);
     EXPECT_EQ(host.asked[0].title, "Error");
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AddCarTest, FilesInAnArchiveFolderLandDirectlyInTheStoreFolder) {
     Pick("Harbour Cruiser.zip");
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     std::vector<std::string> folders = StoreFolders();
     ASSERT_EQ(folders.size(), 1u);
     std::string store = gAppDir + "cardata\\" + folders[0] + "\\";
@@ -289,9 +290,9 @@ TEST_F(AddCarTest, FilesInAnArchiveFolderLandDirectlyInTheStoreFolder) {
 
 TEST_F(AddCarTest, TwoAdditionsGetTwoStoreFoldersAndFourLinesEach) {
     Pick("Falcon GT Street.vtz");
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     int linesAfterFirst = LineCount(CarList());
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     std::vector<std::string> folders = StoreFolders();
     ASSERT_EQ(folders.size(), 2u);
     for (const std::string& folder : folders) EXPECT_TRUE(std::regex_match(folder, std::regex("car0[0-9]{4}")));
@@ -312,7 +313,7 @@ class UnextractedPackages : public AddCarTest, public testing::WithParamInterfac
 TEST_P(UnextractedPackages, AreNotAddedAndLeaveNothingBehind) {
     Pick(GetParam().package);
     NoticeRecorder notices;
-    AddCar(gMainWindow);
+    EXPECT_FALSE(AddCar(MainWindowHandle()));
     EXPECT_THAT(notices.texts, Contains(GetParam().notice));
     ASSERT_GE(notices.texts.size(), 2u);
     EXPECT_THAT(std::vector<std::string>(notices.texts.end() - 2, notices.texts.end()),
@@ -327,20 +328,21 @@ INSTANTIATE_TEST_SUITE_P(
                     UnextractedCase{"damaged.vtz", "Extraction complete."},
                     UnextractedCase{"empty.vtz", "Preparing to extract files..."}));
 
+// The main window refills its own drop-down after the command, so the button runs it here.
 TEST_F(AddCarTest, TheCarChoicesAreRefilledOnlyWhenOpenAndTheNewCarFitsTheRow) {
     Pick("Falcon GT Street.vtz");
-    AddCar(gMainWindow);  // no row selected yet
+    ClickAddCar();  // no row selected yet
     EXPECT_FALSE(IsWindowEnabled(CarChoice()));
     EXPECT_EQ(SendMessageA(CarChoice(), CB_GETCOUNT, 0, 0), 0);
 
     SelectRow("911t");
     ASSERT_TRUE(IsWindowEnabled(CarChoice()));
-    AddCar(gMainWindow);
+    ClickAddCar();
     EXPECT_THAT(ItemTexts(CarChoice()), ElementsAre("Porsche 911 Turbo (EA)"));
 
     SelectRow("f50");
     EXPECT_EQ(SendMessageA(CarChoice(), CB_GETCOUNT, 0, 0), 3);  // the stock car and the two added before
-    AddCar(gMainWindow);
+    ClickAddCar();
     EXPECT_EQ(SendMessageA(CarChoice(), CB_GETCOUNT, 0, 0), 4);
     EXPECT_THAT(ItemTexts(CarChoice()), Contains("Falcon GT Street (Sample Author)"));
     EXPECT_EQ(SelectedText(CarChoice()), "Ferrari F50 (EA)");
@@ -348,10 +350,10 @@ TEST_F(AddCarTest, TheCarChoicesAreRefilledOnlyWhenOpenAndTheNewCarFitsTheRow) {
 
 TEST_F(AddCarTest, TheMainWindowsAddCarButtonRunsTheCommand) {
     Pick("Falcon GT Street.vtz");
-    SendMessageA(GetDlgItem(gMainWindow, kMainAddCar), BM_CLICK, 0, 0);
+    SendMessageA(GetDlgItem(MainWindowHandle(), kMainAddCar), BM_CLICK, 0, 0);
     EXPECT_EQ(gCars.Count(), carsBefore + 1);
     EXPECT_EQ(StoreFolders().size(), 1u);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(gMainWindow, kMainAddCar)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(MainWindowHandle(), kMainAddCar)));
 }
 
 TEST_F(AddCarTest, ACarListThatCannotBeWrittenIsReportedAndNothingIsLeft) {
@@ -360,7 +362,7 @@ TEST_F(AddCarTest, ACarListThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     HANDLE reader = CreateFileA(carList.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     Pick("Falcon GT Street.vtz");
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     CloseHandle(reader);
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].title, "Error");
@@ -372,7 +374,7 @@ TEST_F(AddCarTest, ACarListThatCannotBeWrittenIsReportedAndNothingIsLeft) {
 TEST_F(AddCarTest, ATemporaryFolderThatIsMissingIsReportedAndNothingIsLeft) {
     SetEnvironmentVariableA("TEMP", (temp / "missing").c_str());
     Pick("Falcon GT Street.vtz");
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_THAT(host.asked[0].text, HasSubstr("Could not copy \"" + FixturePath("addon\\Falcon GT Street.vtz")));
     EXPECT_THAT(host.asked[0].text, HasSubstr(temp / "missing\\vantrell"));
@@ -382,7 +384,7 @@ TEST_F(AddCarTest, ATemporaryFolderThatIsMissingIsReportedAndNothingIsLeft) {
 TEST_F(AddCarTest, AMissingCarStoreIsReportedAndNothingIsLeft) {
     RemoveTree(gAppDir + "cardata");
     Pick("Falcon GT Street.vtz");
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_THAT(host.asked[0].text, HasSubstr("Could not create the car store folder \"" + gAppDir + "cardata\\car0"));
     EXPECT_FALSE(Exists(gAppDir + "cardata"));
@@ -396,7 +398,7 @@ TEST_F(AddCarTest, WhenEveryStoreNameIsTakenTheCommandSaysSo) {
     gAppDir = FixturePath("addon\\full-app\\");
     ASSERT_TRUE(Exists(gAppDir + "cardata\\car09999"));
     Pick("Falcon GT Street.vtz");
-    AddCar(gMainWindow);
+    AddCar(MainWindowHandle());
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_THAT(host.asked[0].text, HasSubstr("All 10,000 car store folder names"));
     EXPECT_THAT(host.asked[0].text, HasSubstr(gAppDir + "cardata"));

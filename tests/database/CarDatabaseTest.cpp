@@ -5,10 +5,12 @@
 
 #include "database/CarDatabase.h"
 #include "database/StockCars.h"
+#include "startup/GameInstall.h"
 #include "startup/mMain.h"
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
+#include "ui/frmMain.h"
 
 namespace {
 
@@ -197,7 +199,7 @@ TEST_P(DamagedDatabaseAtStartTest, StartUpSaysSoOnceAndEndsWithoutTouchingAFile)
     for (const auto& [name, content] : files)
         EXPECT_EQ(ReadFile(app / name), name == GetParam().file ? GetParam().content : content);
     EXPECT_EQ(FilesIn(app.Path()).size(), 3u);
-    EXPECT_EQ(gMainWindow, nullptr);
+    EXPECT_EQ(MainWindowHandle(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDatabaseAtStartTest,

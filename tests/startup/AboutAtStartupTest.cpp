@@ -5,6 +5,7 @@
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
+#include "ui/frmMain.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     }
     // Closes what a start-up left open, as the end of the program would.
     void EndStartup() {
-        if (gMainWindow) DestroyWindow(gMainWindow);
+        if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
         DestroyStatusWindow();
         MSG msg;
         PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
@@ -72,7 +73,7 @@ TEST_P(AboutAtStartupTest, FollowsOnlyAReconfiguration) {
 
     EXPECT_EQ(gAboutBoxesShown, c.aboutShown ? 1 : 0);
     if (c.aboutShown) {
-        EXPECT_EQ(gAboutOwner, gMainWindow);
+        EXPECT_EQ(gAboutOwner, MainWindowHandle());
     }
     EXPECT_TRUE(Exists(app / "cardata"));
     EXPECT_TRUE(host.asked.empty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/CommandLine.h"
+#include "startup/GameInstall.h"
 #include "startup/mMain.h"
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
@@ -57,6 +58,18 @@ TEST(DecideStartup, HiddenDatabaseFileCountsAsMissing) {
 TEST(AppDirFromFolder, EndsWithExactlyOneBackslash) {
     EXPECT_EQ(AppDirFromFolder("C:\\Program Files\\Vantrell"), "C:\\Program Files\\Vantrell\\");
     EXPECT_EQ(AppDirFromFolder("D:\\"), "D:\\");
+}
+
+TEST(GameInstall, CarFolderPathsJoinTheFolderFacts) {
+    gGameDir = "C:\\Game\\";
+    gCdDrive = "D:\\";
+    gAppDir = "C:\\Vantrell\\";
+    EXPECT_EQ(GameProgram(), "C:\\Game\\NFSHP2.exe");
+    EXPECT_EQ(GameCarFolder("f50"), "C:\\Game\\cars\\f50");
+    EXPECT_EQ(CdCarsFolder(), "D:\\Cars");
+    EXPECT_EQ(CdCarFolder("f50"), "D:\\cars\\f50");
+    EXPECT_EQ(CarStoreFolder(), "C:\\Vantrell\\cardata");
+    EXPECT_EQ(CarDataFolder("car01234"), "C:\\Vantrell\\cardata\\car01234");
 }
 
 TEST(ArgumentsOf, DropsTheProgramName) {

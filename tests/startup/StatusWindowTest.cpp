@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "startup/frmStatus.h"
-#include "startup/mMain.h"
 
 namespace {
 
@@ -25,12 +24,12 @@ protected:
     void TearDown() override {
         DestroyStatusWindow();
         if (owner_) DestroyWindow(owner_);
-        gMainWindow = nullptr;
+        SetStatusOwner(nullptr);
     }
     HWND MakeVisibleMainWindow() {
         owner_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
                                  nullptr, nullptr, nullptr);
-        gMainWindow = owner_;
+        SetStatusOwner(owner_);
         return owner_;
     }
     HWND owner_ = nullptr;

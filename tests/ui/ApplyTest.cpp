@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "database/CarDatabase.h"
+#include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
-#include "startup/mMain.h"
 #include "support/FakeHost.h"
 #include "ui/Apply.h"
 #include "ui/SampleGame.h"

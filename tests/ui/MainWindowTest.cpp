@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
+#include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
-#include "startup/mMain.h"
 #include "support/FakeHost.h"
 #include "ui/SampleGame.h"
 #include "ui/frmMain.h"
@@ -22,7 +23,7 @@ namespace {
 
 using Choice = std::pair<std::string, int>;  // display text, item data
 
-HWND Control(int id) { return GetDlgItem(gMainWindow, id); }
+HWND Control(int id) { return GetDlgItem(MainWindowHandle(), id); }
 
 std::string TextOf(HWND window) {
     char text[512];
@@ -80,7 +81,7 @@ void PickCar(int car) {
     for (LRESULT entry = 0; entry < count; ++entry) {
         if (SendMessageA(box, CB_GETITEMDATA, entry, 0) != car) continue;
         SendMessageA(box, CB_SETCURSEL, entry, 0);
-        SendMessageA(gMainWindow, WM_COMMAND, MAKEWPARAM(kMainCarChoice, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+        SendMessageA(MainWindowHandle(), WM_COMMAND, MAKEWPARAM(kMainCarChoice, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
         return;
     }
     ADD_FAILURE() << "no entry for car " << car;
@@ -89,7 +90,7 @@ void PickCar(int car) {
 RECT PlaceInWindow(HWND control) {
     RECT box;
     GetWindowRect(control, &box);
-    MapWindowPoints(nullptr, gMainWindow, reinterpret_cast<POINT*>(&box), 2);
+    MapWindowPoints(nullptr, MainWindowHandle(), reinterpret_cast<POINT*>(&box), 2);
     return box;
 }
 
@@ -118,7 +119,7 @@ protected:
         gCars.Add({"Twin", "Bo", "f50", "car00006"});            // 9
     }
     ~MainWindowTest() override {
-        if (gMainWindow) DestroyWindow(gMainWindow);
+        if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
         DestroyStatusWindow();
         QuitPosted();
     }
@@ -137,9 +138,9 @@ TEST_F(MainWindowTest, StartupShowsOneKeyedRowPerPlaceholder) {
     RunWindowStage(96);
 
     EXPECT_EQ(StatusWindowHandle(), nullptr);
-    ASSERT_TRUE(gMainWindow);
-    EXPECT_TRUE(IsWindowVisible(gMainWindow));
-    EXPECT_EQ(TextOf(gMainWindow), "Vantrell");
+    ASSERT_TRUE(MainWindowHandle());
+    EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
+    EXPECT_EQ(TextOf(MainWindowHandle()), "Vantrell");
     HWND list = Control(kMainList);
     const char* titles[] = {"Placeholder", "Car Name", "Author"};
     const int widths[] = {53, 128, 67};
@@ -170,10 +171,10 @@ TEST_F(MainWindowTest, StartupShowsOneKeyedRowPerPlaceholder) {
     EXPECT_TRUE(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
     EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & LVS_SINGLESEL);
 
-    LONG style = GetWindowLongA(gMainWindow, GWL_STYLE);
+    LONG style = GetWindowLongA(MainWindowHandle(), GWL_STYLE);
     EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
-    EXPECT_TRUE(GetWindowLongA(gMainWindow, GWL_EXSTYLE) & WS_EX_APPWINDOW);
-    EXPECT_TRUE(SendMessageA(gMainWindow, WM_GETICON, ICON_BIG, 0));
+    EXPECT_TRUE(GetWindowLongA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_TRUE(SendMessageA(MainWindowHandle(), WM_GETICON, ICON_BIG, 0));
 
     EXPECT_EQ(TextOf(Control(kMainRun)), "&Run NFS HP2");
     EXPECT_EQ(TextOf(Control(kMainAddCar)), "A&dd Car");
@@ -197,7 +198,7 @@ TEST_F(MainWindowTest, FocusMovesInTheGivenOrder) {
     HWND control = Control(kMainList);
     for (int step = 0; step < 6; ++step) {
         order.push_back(GetDlgCtrlID(control));
-        control = GetNextDlgTabItem(gMainWindow, control, FALSE);
+        control = GetNextDlgTabItem(MainWindowHandle(), control, FALSE);
     }
     EXPECT_THAT(order, ElementsAre(kMainList, kMainCarChoice, kMainRun, kMainAddCar, kMainApply, kMainClose));
     EXPECT_EQ(control, Control(kMainList));
@@ -211,7 +212,7 @@ TEST_P(MainWindowDpiTest, LaidOutInTwips) {
     RunWindowStage(dpi);
 
     RECT client;
-    GetClientRect(gMainWindow, &client);
+    GetClientRect(MainWindowHandle(), &client);
     EXPECT_EQ(client.right, MulDiv(6930, dpi, 1440));
     EXPECT_EQ(client.bottom, MulDiv(4845, dpi, 1440));
     struct {
@@ -316,16 +317,20 @@ TEST_F(MainWindowTest, ChoosingACarChangesTheRowAndMakesAChangePending) {
     EXPECT_FALSE(Exists(sample.AssignmentFile()));
 }
 
+// The Add Car command adds the package's car; the window refills its own drop-down.
 TEST_F(MainWindowTest, AddedCarIsOfferedOnceTheDropDownIsInUse) {
+    std::string carList;
+    for (int k = 1; k <= gCars.Count(); ++k) carList += CarRecordText(gCars(k));
+    WriteFile(sample.app + kCarListFile, carList);
+    host.pickedFile = FixturePath("addon\\Falcon GT Street.vtz");  // built on f50
     RunWindowStage(96);
-    gCars.Add({"Newcomer", "", "f50", "car00007"});
-    RefreshCarChoices();
+    SendMessageA(Control(kMainAddCar), BM_CLICK, 0, 0);
+    ASSERT_EQ(gCars.Count(), 10);
     EXPECT_TRUE(Choices().empty());
 
     SelectRow(1);
-    gCars.Add({"Latecomer", "", "f50", "car00008"});
-    RefreshCarChoices();
-    EXPECT_THAT(Choices(), testing::Contains(Choice{"Latecomer", 11}));
+    SendMessageA(Control(kMainAddCar), BM_CLICK, 0, 0);
+    EXPECT_THAT(Choices(), testing::Contains(Choice{"Falcon GT Street (Sample Author)", 11}));
     EXPECT_EQ(ChosenCar(), 2);
 }
 
@@ -337,7 +342,7 @@ TEST_F(MainWindowTest, LinkIsUnderlinedUnderThePointerAndOpensTheSite) {
     // Where the pointer moves, and whether the link is underlined afterwards.
     std::pair<HWND, bool> moves[] = {
         {link, true},          {Control(kMainList), true},  {Control(kMainRun), true},
-        {Control(kMainTitle), true}, {gMainWindow, false},  {link, true},
+        {Control(kMainTitle), true}, {MainWindowHandle(), false},  {link, true},
         {Control(kMainInfo), false}, {link, true},          {Control(kMainInfoChoice), false},
     };
     for (const auto& [over, underlined] : moves) {
@@ -361,8 +366,8 @@ void PressKey(UINT message, WPARAM key) {
 // Access keys and Enter on a focused button press the buttons.
 TEST_F(MainWindowTest, KeysPressTheButtons) {
     RunWindowStage(96);
-    SetForegroundWindow(gMainWindow);
-    ASSERT_EQ(GetActiveWindow(), gMainWindow);
+    SetForegroundWindow(MainWindowHandle());
+    ASSERT_EQ(GetActiveWindow(), MainWindowHandle());
 
     PressKey(WM_SYSCHAR, 'r');
     EXPECT_EQ(host.shellCalls.size(), 1u);
@@ -372,7 +377,7 @@ TEST_F(MainWindowTest, KeysPressTheButtons) {
     PressKey(WM_SYSCHAR, 'a');
     EXPECT_GT(host.pumps, 0);  // the notice that there was nothing to apply
     PressKey(WM_SYSCHAR, 'c');
-    EXPECT_FALSE(gMainWindow);
+    EXPECT_FALSE(MainWindowHandle());
 }
 
 enum class CloseBy { Button, Escape, CloseBox };
@@ -383,15 +388,15 @@ void AskToClose(CloseBy how) {
             SendMessageA(Control(kMainClose), BM_CLICK, 0, 0);
             break;
         case CloseBy::Escape: {
-            SetForegroundWindow(gMainWindow);
+            SetForegroundWindow(MainWindowHandle());
             SetFocus(Control(kMainRun));
-            ASSERT_EQ(GetActiveWindow(), gMainWindow);
+            ASSERT_EQ(GetActiveWindow(), MainWindowHandle());
             MSG key{GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
             DispatchEvent(key);
             break;
         }
         case CloseBy::CloseBox:
-            SendMessageA(gMainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+            SendMessageA(MainWindowHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
     }
 }
@@ -401,7 +406,7 @@ WNDPROC gProcedureAtDestroy = nullptr;
 
 LRESULT CALLBACK WatchDestroy(int code, WPARAM wParam, LPARAM lParam) {
     auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_DESTROY && call->hwnd == gMainWindow)
+    if (code == HC_ACTION && call->message == WM_DESTROY && call->hwnd == MainWindowHandle())
         gProcedureAtDestroy = reinterpret_cast<WNDPROC>(GetWindowLongA(call->hwnd, GWL_WNDPROC));
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -420,7 +425,7 @@ class CloseTest : public MainWindowTest, public testing::WithParamInterface<Clos
 TEST_P(CloseTest, ClosingAsksOnlyAboutPendingChanges) {
     const CloseCase& given = GetParam();
     RunWindowStage(96);
-    HWND window = gMainWindow;
+    HWND window = MainWindowHandle();
     if (given.pending) gPlaceholders(2).CarIndex = 4;
     host.answers.assign(given.answers.begin(), given.answers.end());
 
@@ -446,7 +451,7 @@ TEST_P(CloseTest, ClosingAsksOnlyAboutPendingChanges) {
     }
     EXPECT_EQ(IsWindow(window), !given.closes);
     EXPECT_EQ(QuitPosted(), given.closes);
-    EXPECT_EQ(gMainWindow == nullptr, given.closes);
+    EXPECT_EQ(MainWindowHandle() == nullptr, given.closes);
     std::string assignment = Exists(sample.AssignmentFile()) ? ReadFile(sample.AssignmentFile()) : "";
     EXPECT_EQ(assignment, given.assignment);
     bool rebuilt = Exists(sample.GameCar("f50") + "\\falcon.geo");
@@ -478,10 +483,10 @@ TEST_F(MainWindowTest, NoSecondCommandStartsWhileOneRuns) {
         tried = true;
         for (int id : {kMainList, kMainCarChoice, kMainRun, kMainAddCar, kMainApply, kMainClose})
             enabledDuringApply.emplace_back(id, IsWindowEnabled(Control(id)));
-        closeBoxState = GetMenuState(GetSystemMenu(gMainWindow, FALSE), SC_CLOSE, MF_BYCOMMAND);
+        closeBoxState = GetMenuState(GetSystemMenu(MainWindowHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND);
         for (int id : {kMainApply, kMainRun, kMainAddCar, kMainClose})
-            SendMessageA(gMainWindow, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)));
-        SendMessageA(gMainWindow, WM_CLOSE, 0, 0);
+            SendMessageA(MainWindowHandle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)));
+        SendMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
     };
 
     SendMessageA(Control(kMainApply), BM_CLICK, 0, 0);
@@ -492,11 +497,11 @@ TEST_F(MainWindowTest, NoSecondCommandStartsWhileOneRuns) {
     EXPECT_TRUE(host.asked.empty());
     EXPECT_TRUE(host.shellCalls.empty());
     EXPECT_TRUE(host.dialogRequests.empty());
-    EXPECT_TRUE(IsWindow(gMainWindow));
+    EXPECT_TRUE(IsWindow(MainWindowHandle()));
     EXPECT_FALSE(HasPendingChanges());
     for (int id : {kMainList, kMainCarChoice, kMainRun, kMainAddCar, kMainApply, kMainClose})
         EXPECT_TRUE(IsWindowEnabled(Control(id))) << "control " << id;
-    EXPECT_FALSE(GetMenuState(GetSystemMenu(gMainWindow, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(GetSystemMenu(MainWindowHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 TEST_F(MainWindowTest, FailedApplyIsReportedOnceAndTheWindowGoesOn) {
@@ -512,7 +517,7 @@ TEST_F(MainWindowTest, FailedApplyIsReportedOnceAndTheWindowGoesOn) {
 
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].title, "Error");
-    EXPECT_EQ(host.asked[0].owner, gMainWindow);
+    EXPECT_EQ(host.asked[0].owner, MainWindowHandle());
     EXPECT_THAT(host.asked[0].text, HasSubstr("Applying changes failed."));
     EXPECT_THAT(host.asked[0].text, HasSubstr(locked));
     EXPECT_TRUE(HasPendingChanges());

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "database/CarDatabase.h"
-#include "startup/mMain.h"
+#include "startup/GameInstall.h"
 
 namespace {
 
