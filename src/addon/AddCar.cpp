@@ -3,10 +3,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "addon/PackageInfo.h"
 #include "addon/frmAddInfo.h"
 #include "addon/mCommonDialog.h"
+#include "archive/CodePage.h"
 #include "archive/cUnzip.h"
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
@@ -27,6 +29,7 @@ constexpr char kNoInfoQuestion[] =
     "continue?";
 constexpr char kFailureHeading[] = "The car could not be added.";
 constexpr double kExtractionTimeLimit = 30.0;
+constexpr size_t kShownProblems = 10;
 
 struct NewCar {
     std::string name;
@@ -81,6 +84,17 @@ bool IsPlaceholderFolder(const std::string& base) {
     for (int index = 1; index <= gPlaceholders.Count(); ++index)
         if (gPlaceholders(index).Folder == base) return true;
     return false;
+}
+
+// The package and what the extractor reported as wrong, for the failure message.
+std::string ExtractionFailure(const std::string& package, const std::vector<std::string>& problems) {
+    std::string text = "\"" + package + "\" could not be extracted";
+    if (problems.empty()) return text + ": the extraction did not end within 30 seconds.";
+    text += ":";
+    for (size_t i = 0; i < problems.size() && i < kShownProblems; ++i) text += "\r\n" + problems[i];
+    if (problems.size() > kShownProblems)
+        text += "\r\n...and " + std::to_string(problems.size() - kShownProblems) + " more.";
+    return text;
 }
 
 std::string StoreFolderName(int number) {
@@ -143,6 +157,8 @@ bool AddCarRun::Run() {
             ShowStatus("Car adding failed.");
             PauseOneSecond();
             HideStatus();
+            ReportFailure(mainWindow_, kFailureHeading,
+                          std::runtime_error(ExtractionFailure(package, cUZ->Problems())));
             return false;
         }
         ShowStatus("Updating cars information...");
@@ -176,7 +192,8 @@ std::string AddCarRun::MakeStoreFolder() {
 }
 
 // True when the whole package was extracted: Unzip succeeded, its completion
-// was reported, and no entry was refused.
+// was reported, and no entry was refused. Completion is told only once Unzip
+// has returned: the first Progress comes before any file is written.
 bool AddCarRun::Extract(const std::string& package) {
     cUZ = std::make_unique<cUnzip>(this);
     cUZ->SetZipFile(package);
@@ -186,9 +203,14 @@ bool AddCarRun::Extract(const std::string& package) {
     iExtractCount = 0;
     bExtractDone = false;
     bExtractFailed = false;
-    bool succeeded = cUZ->Unzip();
+    if (!cUZ->Unzip()) {
+        bExtractFailed = true;
+    } else if (iExtractCount > 0 && iExtractCount >= cUZ->FileCount()) {
+        ShowStatus("Extraction complete.");
+        bExtractDone = true;
+    }
     WaitForExtraction();
-    return succeeded && bExtractDone && !bExtractFailed;
+    return bExtractDone && !bExtractFailed;
 }
 
 void AddCarRun::WaitForExtraction() {
@@ -241,7 +263,7 @@ void AddCarRun::Fail(const std::exception& failure) {
 }
 
 void AddCarRun::cUZ_Cancel(const std::string& sMsg, bool&) {
-    ShowStatus("Extracting file: " + sMsg.substr(sMsg.find_last_of('\\') + 1) + "...");
+    ShowStatus("Extracting file: " + std::string(FileNamePart(sMsg)) + "...");
 }
 
 void AddCarRun::cUZ_PasswordRequest(std::string&, bool& bCancel) {
@@ -251,13 +273,7 @@ void AddCarRun::cUZ_PasswordRequest(std::string&, bool& bCancel) {
     bExtractFailed = true;
 }
 
-void AddCarRun::cUZ_Progress(int32_t, const std::string&) {
-    ++iExtractCount;
-    if (iExtractCount >= cUZ->FileCount()) {
-        ShowStatus("Extraction complete.");
-        bExtractDone = true;
-    }
-}
+void AddCarRun::cUZ_Progress(int32_t, const std::string&) { ++iExtractCount; }
 
 }  // namespace
 

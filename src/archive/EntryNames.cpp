@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "archive/CodePage.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
@@ -10,6 +12,14 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 bool IsControl(char c) {
     auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
+}
+
+// True when a character of the text is one of `set`. The second byte of a
+// double-byte character may equal one of them, yet it is not that character.
+bool HoldsCharacter(std::string_view text, std::string_view set) {
+    for (size_t at = 0; at < text.size(); at += CharacterLength(text, at))
+        if (CharacterLength(text, at) == 1 && set.find(text[at]) != std::string_view::npos) return true;
+    return false;
 }
 
 std::string Upper(std::string_view text) {
@@ -38,42 +48,67 @@ std::string PartRefusal(std::string_view part) {
     if (part.empty()) return "it holds an empty folder name";
     if (part == "..") return "it climbs out of the extraction folder";
     if (part.back() == '.' || part.back() == ' ') return "a part of it ends with a dot or a space";
-    if (part.find(':') != std::string_view::npos) return "it holds a ':' (a drive or a stream)";
-    if (part.find_first_of("<>\"|?*") != std::string_view::npos) return "it holds a character Windows reserves";
+    if (HoldsCharacter(part, ":")) return "it holds a ':' (a drive or a stream)";
+    if (HoldsCharacter(part, "<>\"|?*")) return "it holds a character Windows reserves";
     if (IsDeviceName(part)) return "it names a device (" + std::string(part) + ")";
     if (part.size() > 255) return "a part of it is longer than Windows allows";
     return {};
 }
 
+// A part's own refusal, or a character in it that Windows would not keep.
+std::string WrittenPartRefusal(std::string_view part) {
+    if (part.find('\0') != std::string_view::npos) return "it holds a NUL character";
+    if (std::any_of(part.begin(), part.end(), IsControl)) return "it holds a control character";
+    return PartRefusal(part);
+}
+
+// The name's parts between separators, walked by character.
+std::vector<std::string_view> SplitParts(std::string_view name) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t at = 0; at < name.size(); at += CharacterLength(name, at)) {
+        if (!IsSeparator(name[at])) continue;
+        parts.push_back(name.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(name.substr(start));
+    return parts;
+}
+
 }  // namespace
 
-std::string EntryNameRefusal(std::string_view name, std::vector<std::string>& parts) {
+std::string EntryNameRefusal(std::string_view name, bool useFolderNames, std::vector<std::string>& parts) {
     parts.clear();
     if (name.empty()) return "it has no name";
+    bool folder = EndsWithSeparator(name);
+    if (!useFolderNames) {
+        if (folder) return {};  // nothing of it is written
+        std::string_view fileName = FileNamePart(name);
+        std::string refusal = WrittenPartRefusal(fileName);
+        if (refusal.empty()) parts.emplace_back(fileName);
+        return refusal;
+    }
     if (name.find('\0') != std::string_view::npos) return "it holds a NUL character";
     if (std::any_of(name.begin(), name.end(), IsControl)) return "it holds a control character";
     if (IsSeparator(name.front())) return "it is an absolute path";
     if (name.size() >= 2 && name[1] == ':') return "it starts with a drive letter";
-    if (IsSeparator(name.back())) name.remove_suffix(1);  // a folder entry's own mark
-    size_t start = 0;
-    while (true) {
-        size_t end = start;
-        while (end < name.size() && !IsSeparator(name[end])) ++end;
-        std::string_view part = name.substr(start, end - start);
+    if (folder) name.remove_suffix(1);  // a folder entry's own mark
+    for (std::string_view part : SplitParts(name)) {
         std::string refusal = PartRefusal(part);
         if (!refusal.empty()) {
             parts.clear();
             return refusal;
         }
         parts.emplace_back(part);
-        if (end == name.size()) break;
-        start = end + 1;
     }
     return {};
 }
 
 std::string PrintableName(std::string_view name) {
-    std::string shown(name.substr(0, 1024));
+    size_t length = 0;
+    while (length < name.size() && length + CharacterLength(name, length) <= 1024)
+        length += CharacterLength(name, length);
+    std::string shown(name.substr(0, length));
     std::replace_if(shown.begin(), shown.end(), IsControl, '?');
     if (name.size() > shown.size()) shown += "...";
     return shown;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "archive/CodePage.h"
 #include "archive/ZipEngine.h"
 
 namespace {
@@ -126,6 +127,10 @@ public:
 };
 
 }  // namespace
+
+LeadByteTest SystemLeadByteTest() {
+    return [](unsigned char) { return false; };
+}
 
 ExtractionFiles& PlatformExtractionFiles() {
     static PosixFiles files;

@@ -3,6 +3,7 @@
 // name lists, callbacks record and version record. The program is built
 // without that DLL; the built-in engine (ZipEngine) offers the same interface.
 #include <cstdint>
+#include <string_view>
 
 #if defined(_WIN32)
 #define UNZIP_API __stdcall
@@ -102,6 +103,14 @@ enum UnzipStatus : int32_t {
     kUnzipUnsupported = 81, // compression method or encryption not supported
     kUnzipBadPassword = 82, // a password was refused or wrong
 };
+
+// What the print slot carries, as with Info-ZIP: progress lines begin with a
+// blank ("  inflating: car.ini") or with "Archive:"; any other line reports a
+// problem (a name refused and why, a bad CRC, an unsupported method, a
+// password not given, a file that could not be written).
+inline bool IsProblemMessage(std::string_view text) {
+    return !text.empty() && text.front() != ' ' && !text.starts_with("Archive:");
+}
 
 // Lists (list flag 1) or extracts the archive; answers an UnzipStatus.
 int32_t UNZIP_API Wiz_SingleEntryUnzip(int32_t includeCount, char** includeNames, int32_t excludeCount,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "archive/CodePage.h"
 #include "archive/ZipEngine.h"
 #include "startup/Errors.h"
 
@@ -120,7 +121,7 @@ public:
         return false;
     }
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path, std::string& reason) override {
-        std::string folder = path.substr(0, path.rfind('\\'));
+        std::string folder = path.substr(0, LastSeparator(path));
         char temporary[MAX_PATH];
         if (!GetTempFileNameA(folder.c_str(), "vtz", 0, temporary)) {
             reason = Reason();
@@ -138,6 +139,10 @@ public:
 };
 
 }  // namespace
+
+LeadByteTest SystemLeadByteTest() {
+    return [](unsigned char byte) { return IsDBCSLeadByteEx(CP_ACP, byte) != 0; };
+}
 
 ExtractionFiles& PlatformExtractionFiles() {
     static Win32Files files;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/CodePage.h"
 #include "archive/ExtractionFiles.h"
 
 enum class ZipEncryption { None, Traditional, Aes, Strong };
@@ -21,7 +22,7 @@ struct ZipEntry {
     uint64_t size = 0;
     uint64_t localHeaderOffset = 0;  // from the start of the file
 
-    bool IsFolder() const { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
+    bool IsFolder() const { return EndsWithSeparator(name); }
     bool HasDataDescriptor() const { return (flags & 0x0008) != 0; }
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/CodePage.h"
 #include "archive/EntryNames.h"
 #include "archive/ZipArchive.h"
 
@@ -52,19 +53,19 @@ std::string Hex(uint32_t value) {
 
 uint32_t Clamp32(uint64_t value) { return static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFF)); }
 
-// Entry names as the include and exclude lists give them: slashes either way.
-bool SameEntryName(std::string_view listed, std::string_view entry, bool caseSensitive) {
-    if (listed.size() != entry.size()) return false;
-    for (size_t i = 0; i < listed.size(); ++i) {
-        char a = listed[i] == '\\' ? '/' : listed[i];
-        char b = entry[i] == '\\' ? '/' : entry[i];
-        if (!caseSensitive) {
-            if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-            if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        }
-        if (a != b) return false;
-    }
-    return true;
+// An entry name as the include and exclude lists match it: either slash, and
+// any letter case unless asked otherwise, walked by character.
+std::string MatchingForm(std::string_view name, bool caseSensitive) {
+    std::string form = WithSlashes(name);
+    for (size_t at = 0; !caseSensitive && at < form.size(); at += CharacterLength(form, at))
+        if (form[at] >= 'A' && form[at] <= 'Z') form[at] = static_cast<char>(form[at] - 'A' + 'a');
+    return form;
+}
+
+std::vector<std::string> MatchingForms(const std::vector<std::string>& names, bool caseSensitive) {
+    std::vector<std::string> forms;
+    for (const std::string& name : names) forms.push_back(MatchingForm(name, caseSensitive));
+    return forms;
 }
 
 std::vector<std::string> ReadNameList(int32_t count, char** names) {
@@ -105,7 +106,7 @@ private:
     bool AskToGoOn(const ZipEntry& entry);
     bool PrepareFolder();
     void ProcessEntry(const ZipEntry& entry, const EntryLayout& layout);
-    std::string TargetPath(std::vector<std::string> parts, bool& folderMade);
+    std::string TargetPath(std::vector<std::string> parts, bool entryIsFolder);
     bool MayReplace(const std::string& target);
     bool AskPassword(const ZipEntry& entry, std::string& password);
     bool OpenTraditional(const ZipEntry& entry, uint64_t dataOffset, std::string& password);
@@ -172,15 +173,17 @@ int32_t Session::Run(const std::vector<std::string>& includes, const std::vector
 std::vector<size_t> Session::SelectEntries(const std::vector<std::string>& includes,
                                            const std::vector<std::string>& excludes) {
     bool caseSensitive = flags_.caseSensitive != 0;
+    std::vector<std::string> included = MatchingForms(includes, caseSensitive);
+    std::vector<std::string> excluded = MatchingForms(excludes, caseSensitive);
     std::vector<bool> matched(includes.size(), false);
     std::vector<size_t> selected;
     for (size_t i = 0; i < directory_.entries.size(); ++i) {
-        const std::string& name = directory_.entries[i].name;
+        std::string name = MatchingForm(directory_.entries[i].name, caseSensitive);
         bool wanted = includes.empty();
-        for (size_t k = 0; k < includes.size(); ++k)
-            if (SameEntryName(includes[k], name, caseSensitive)) wanted = matched[k] = true;
-        for (const std::string& excluded : excludes)
-            if (SameEntryName(excluded, name, caseSensitive)) wanted = false;
+        for (size_t k = 0; k < included.size(); ++k)
+            if (included[k] == name) wanted = matched[k] = true;
+        for (const std::string& form : excluded)
+            if (form == name) wanted = false;
         if (wanted) selected.push_back(i);
     }
     for (size_t k = 0; k < includes.size(); ++k)
@@ -221,22 +224,21 @@ bool Session::PrepareFolder() {
     return true;
 }
 
-// The file's path inside the extraction folder, making the entry's folders
-// on the way when folder names are used; "" after a printed failure.
-std::string Session::TargetPath(std::vector<std::string> parts, bool& folderMade) {
+// The path of what the entry's written parts name inside the extraction
+// folder, with the folders on the way made, and the entry's own when it is a
+// folder; "" after a printed failure.
+std::string Session::TargetPath(std::vector<std::string> parts, bool entryIsFolder) {
     if (flags_.spaceToUnderscore)
         for (std::string& part : parts) std::replace(part.begin(), part.end(), ' ', '_');
     std::string path = folder_;
-    size_t first = flags_.useFolderNames ? 0 : parts.size() - 1;
-    for (size_t i = first; i < parts.size(); ++i) {
+    for (size_t i = 0; i < parts.size(); ++i) {
         path += files_.Separator() + parts[i];
-        bool folder = i + 1 < parts.size();
+        bool folder = entryIsFolder || i + 1 < parts.size();
         std::string reason;
         if (folder && !Testing() && !files_.MakeFolder(path, reason)) {
             Problem("cannot create the folder \"" + path + "\": " + reason, kUnzipDisk);
             return {};
         }
-        folderMade = folderMade || folder;
     }
     return path;
 }
@@ -244,12 +246,10 @@ std::string Session::TargetPath(std::vector<std::string> parts, bool& folderMade
 void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
     std::string shown = PrintableName(entry.name);
     std::vector<std::string> parts;
-    std::string refusal = EntryNameRefusal(entry.name, parts);
+    std::string refusal = EntryNameRefusal(entry.name, flags_.useFolderNames != 0, parts);
     if (!refusal.empty()) return Refuse(entry, refusal, kUnzipWarning);
     if (entry.IsFolder()) {
-        bool made = false;
-        if (flags_.useFolderNames && !Testing() && !TargetPath(parts, made).empty())
-            Print("   creating: " + shown);
+        if (!parts.empty() && !Testing() && !TargetPath(parts, true).empty()) Print("   creating: " + shown);
         return;
     }
     if (!layout.problem.empty()) return Refuse(entry, layout.problem, kUnzipBadError);
@@ -263,8 +263,7 @@ void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
     if (entry.packedSize < header || (entry.method == 0 && entry.encryption != ZipEncryption::Aes &&
                                       entry.packedSize - header != entry.size))
         return Refuse(entry, "its packed size does not fit its size", kUnzipBadError);
-    bool folderMade = false;
-    std::string target = TargetPath(parts, folderMade);
+    std::string target = TargetPath(parts, false);
     if (target.empty()) return;
     if (!Testing() && !flags_.overwriteExisting && files_.Exists(target) && !MayReplace(target)) {
         Print("  skipping: " + shown + "  (a file of that name exists)");
@@ -408,7 +407,8 @@ void Session::Decode(const ZipEntry& entry, uint64_t dataOffset, uint64_t packed
     }
     if (!ended || produced != entry.size) return Refuse(entry, "it is cut short", kUnzipError);
     if (crc != entry.crc)
-        return Problem(shown + ":  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")", kUnzipError);
+        return Problem("skipping: " + shown + "  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")",
+                       kUnzipError);
     if (!output) return Print("    testing: " + shown + "   OK");
     if (!output->Commit(entry.dosDateTime, reason))
         return Problem("cannot write \"" + target + "\": " + reason, kUnzipDisk);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "archive/CodePage.h"
+
 cUnzip::cUnzip(cUnzipEvents* owner) : owner_(owner) {}
 
 cUnzip::~cUnzip() {
@@ -34,6 +36,7 @@ int32_t cUnzip::FilePackedSize(int32_t lIndex) const {
 }
 
 void cUnzip::Directory() {
+    problems_.clear();
     options_.zipFile = zipFile_;
     options_.extractFolder.clear();
     options_.flags.listOnly = 1;
@@ -44,9 +47,7 @@ std::vector<std::string> cUnzip::SelectedPaths() const {
     std::vector<std::string> paths;
     for (const Entry& entry : entries_) {
         if (!entry.selected) continue;
-        std::string path = entry.directory.empty() ? entry.fileName : entry.directory + "/" + entry.fileName;
-        std::replace(path.begin(), path.end(), '\\', '/');
-        paths.push_back(std::move(path));
+        paths.push_back(WithSlashes(entry.directory.empty() ? entry.fileName : entry.directory + "/" + entry.fileName));
     }
     // Every entry selected: the library is asked for the whole archive.
     if (paths.size() == entries_.size()) paths.clear();
@@ -56,6 +57,7 @@ std::vector<std::string> cUnzip::SelectedPaths() const {
 bool cUnzip::Unzip() {
     if (zipFile_.empty()) return false;
     std::vector<std::string> paths = SelectedPaths();
+    problems_.clear();
     options_.zipFile = zipFile_;
     options_.extractFolder = unzipFolder_;
     options_.flags.listOnly = 0;
@@ -101,5 +103,6 @@ void cUnzip::RaisePasswordRequest(std::string& sPassword, bool& bCancel) {
 }
 
 void cUnzip::RaiseProgress(int32_t lCount, const std::string& sMsg) {
+    if (IsProblemMessage(sMsg)) problems_.push_back(sMsg);
     if (owner_) owner_->Progress(lCount, sMsg);
 }

@@ -12,7 +12,7 @@
 // The events are raised from inside Unzip (and Directory), on the caller's
 // thread. A successful extraction raises at least one Progress; Unzip answers
 // true only when every entry was extracted: a refused, unreadable or
-// password-protected entry makes it answer false.
+// password-protected entry makes it answer false, and Problems() says why.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,6 +94,10 @@ public:
     // Extracts the selected entries (all when none or every one is selected)
     // into UnzipFolder; true only when the extraction succeeded.
     bool Unzip();
+    // What the library reported as wrong during the last Directory or Unzip,
+    // one message each, in order: names refused and why, damaged data (a CRC
+    // error), unsupported methods, passwords not given, files not written.
+    const std::vector<std::string>& Problems() const { return problems_; }
     // The library's version; dDate is left as passed.
     void GetVersion(int32_t& lMajor, int32_t& lMinor, int32_t& lRevision, UnzipDate& dDate,
                     std::string& sExtraInfo);
@@ -127,4 +131,5 @@ private:
     std::string zipFile_;
     std::string unzipFolder_;
     std::vector<Entry> entries_;
+    std::vector<std::string> problems_;
 };

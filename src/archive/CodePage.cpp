@@ -1,0 +1,42 @@
+#include "archive/CodePage.h"
+
+namespace {
+
+LeadByteTest gLeadByteTest = nullptr;
+
+LeadByteTest CurrentTest() {
+    if (!gLeadByteTest) gLeadByteTest = SystemLeadByteTest();
+    return gLeadByteTest;
+}
+
+}  // namespace
+
+void UseLeadByteTest(LeadByteTest test) { gLeadByteTest = test; }
+
+size_t CharacterLength(std::string_view text, size_t at) {
+    return at + 1 < text.size() && CurrentTest()(static_cast<unsigned char>(text[at])) ? 2 : 1;
+}
+
+size_t LastSeparator(std::string_view text) {
+    size_t last = std::string_view::npos;
+    for (size_t at = 0; at < text.size(); at += CharacterLength(text, at))
+        if (text[at] == '/' || text[at] == '\\') last = at;
+    return last;
+}
+
+bool EndsWithSeparator(std::string_view text) {
+    size_t last = LastSeparator(text);
+    return last != std::string_view::npos && last + 1 == text.size();
+}
+
+std::string_view FileNamePart(std::string_view text) {
+    size_t last = LastSeparator(text);
+    return last == std::string_view::npos ? text : text.substr(last + 1);
+}
+
+std::string WithSlashes(std::string_view text) {
+    std::string turned(text);
+    for (size_t at = 0; at < turned.size(); at += CharacterLength(turned, at))
+        if (turned[at] == '\\') turned[at] = '/';
+    return turned;
+}
