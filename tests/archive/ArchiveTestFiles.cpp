@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "archive/CodePage.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -52,6 +54,15 @@ std::vector<std::string> FilesUnder(const std::string& folder) {
     return files;
 }
 
+std::vector<std::string> FoldersUnder(const std::string& folder) {
+    std::vector<std::string> folders;
+    if (!fs::exists(folder)) return folders;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        if (item.is_directory()) folders.push_back(fs::relative(item.path(), folder).generic_string());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
 std::string ReadWhole(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream content;
@@ -75,3 +86,9 @@ std::string Fixture(const std::string& name) {
 #endif
     return path;
 }
+
+JapaneseCodePage::JapaneseCodePage() {
+    UseLeadByteTest([](unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); });
+}
+
+JapaneseCodePage::~JapaneseCodePage() { UseLeadByteTest(nullptr); }

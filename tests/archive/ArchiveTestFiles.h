@@ -23,7 +23,19 @@ private:
 
 // Every file under the folder, as relative paths with '/', sorted.
 std::vector<std::string> FilesUnder(const std::string& folder);
+// Every folder under the folder, the same way.
+std::vector<std::string> FoldersUnder(const std::string& folder);
 std::string ReadWhole(const std::string& path);
 void WriteWhole(const std::string& path, const std::string& content);
 // A fixture made by tests/fixtures/make-fixtures, as a path of this platform.
 std::string Fixture(const std::string& name);
+
+// Code page 932's rules (Japanese) in place of the system's while it lives:
+// lead bytes 0x81 to 0x9F and 0xE0 to 0xFC.
+class JapaneseCodePage {
+public:
+    JapaneseCodePage();
+    ~JapaneseCodePage();
+    JapaneseCodePage(const JapaneseCodePage&) = delete;
+    JapaneseCodePage& operator=(const JapaneseCodePage&) = delete;
+};

@@ -34,12 +34,16 @@ TEST(ZipArchive, ReadsCommentsZip64AndPrefixedArchives) {
     for (const EntryLayout& layout : CheckEntryLayout(source, shifted)) EXPECT_EQ(layout.problem, "");
 }
 
-TEST(ZipArchive, EveryCutOfAnArchiveIsRefusedOrReadSafely) {
+// The fixture ends with its comment, so every cut loses (part of) its end
+// record: each must be refused, and the layout check must still be safe.
+TEST(ZipArchive, EveryCutOfAnArchiveIsRefused) {
     std::string whole = Bytes("zip-comment.zip");
-    for (size_t length = 0; length < whole.size(); length += 7) {
+    ASSERT_FALSE(whole.empty());
+    for (size_t length = 0; length < whole.size(); ++length) {
         std::string problem;
         std::string cut = whole.substr(0, length);
         ZipDirectory directory = Read(cut, problem);
+        EXPECT_NE(problem, "") << "a cut at " << length << " of " << whole.size() << " bytes was read";
         MemorySource source(reinterpret_cast<const uint8_t*>(cut.data()), cut.size());
         CheckEntryLayout(source, directory);
     }

@@ -42,6 +42,18 @@ struct Slots {
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
+    // Printed as a problem, which the extractor hands on to its owner.
+    bool ProblemPrinted(const std::string& part) const {
+        for (const std::string& line : printed)
+            if (line.find(part) != std::string::npos && IsProblemMessage(line)) return true;
+        return false;
+    }
+    std::vector<std::string> Problems() const {
+        std::vector<std::string> problems;
+        for (const std::string& line : printed)
+            if (IsProblemMessage(line)) problems.push_back(line);
+        return problems;
+    }
 };
 
 Slots* gSlots = nullptr;
@@ -143,6 +155,7 @@ TEST_F(Engine, ArchivesOfRealArchiversLandFlatInTheFolder) {
         EXPECT_EQ(Run(c.archive), kUnzipOk);
         EXPECT_EQ(Extracted(), c.files);
         EXPECT_TRUE(slots.Printed("Archive:")) << "a successful extraction prints";
+        EXPECT_THAT(slots.Problems(), IsEmpty());
         EXPECT_EQ(slots.serviced.size(), c.files.size());
     }
 }
@@ -152,6 +165,49 @@ TEST_F(Engine, FolderNamesAreKeptWhenAskedFor) {
     EXPECT_EQ(Run("zip-folders.zip"), kUnzipOk);
     EXPECT_THAT(Extracted(), ElementsAre("MyCar/car.ini", "MyCar/car.viv", "MyCar/docs/readme.txt", "MyCar/skin.fsh"));
     EXPECT_EQ(ReadWhole(ScratchFolder::Join(scratch->Out(), "MyCar/docs/readme.txt")), "Read me.\r\n");
+}
+
+TEST_F(Engine, FolderEntriesAreMadeOnlyWhenFolderNamesAreUsed) {
+    flags.useFolderNames = 1;
+    EXPECT_EQ(Run("zip-empty-folder.zip"), kUnzipOk);
+    EXPECT_THAT(FoldersUnder(scratch->Out()), ElementsAre("MyCar", "MyCar/docs", "MyCar/empty"));
+    EXPECT_TRUE(slots.Printed("   creating: MyCar/empty/"));
+    EXPECT_THAT(Extracted(), ElementsAre("MyCar/car.ini", "MyCar/docs/readme.txt"));
+
+    Afresh();
+    flags.useFolderNames = 0;
+    EXPECT_EQ(Run("zip-empty-folder.zip"), kUnzipOk);
+    EXPECT_THAT(FoldersUnder(scratch->Out()), IsEmpty());
+    EXPECT_FALSE(slots.Printed("creating:"));
+    EXPECT_THAT(Extracted(), ElementsAre("car.ini", "readme.txt"));
+}
+
+// Folder names that could not be made are thrown away without them, so they
+// do not refuse the files: bsdtar's "./", a folder name ending with a space
+// (7-Zip), a folder named like a device. With folder names, they are refused.
+TEST_F(Engine, FolderNamesThatAreThrownAwayAreNotChecked) {
+    const struct {
+        const char* archive;
+        std::vector<std::string> files;
+        const char* refusedWithFolderNames;
+    } cases[] = {
+        {"bsdtar-dot.zip", {"car.bin", "skin.fsh"}, "skipping: ./car.bin  refused: a part of it ends with a dot"},
+        {"7z-odd-folders.zip", {"car.fsh", "readme.txt"}, "skipping: aux/readme.txt  refused: it names a device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        Afresh();
+        EXPECT_EQ(Run(c.archive), kUnzipOk);
+        EXPECT_EQ(Extracted(), c.files);
+        EXPECT_THAT(slots.Problems(), IsEmpty());
+
+        Afresh();
+        flags.useFolderNames = 1;
+        EXPECT_EQ(Run(c.archive), kUnzipWarning);
+        EXPECT_TRUE(slots.ProblemPrinted(c.refusedWithFolderNames)) << testing::PrintToString(slots.printed);
+        EXPECT_THAT(FilesUnder(scratch->Root()), IsEmpty());
+        flags.useFolderNames = 0;
+    }
 }
 
 TEST_F(Engine, ListingReportsEveryEntryThroughTheMessageSlot) {
@@ -190,7 +246,7 @@ TEST_F(Engine, IncludeListPicksEntriesAndReportsNamesNotFound) {
     EXPECT_EQ(Run("py-three.zip", {"SUB\\B.TXT"}), kUnzipOk) << "letter case ignored unless asked, either slash";
     flags.caseSensitive = 1;
     EXPECT_EQ(Run("py-three.zip", {"SUB/B.TXT"}), kUnzipNotFound);
-    EXPECT_TRUE(slots.Printed("filename not matched: SUB/B.TXT"));
+    EXPECT_TRUE(slots.ProblemPrinted("filename not matched: SUB/B.TXT"));
 }
 
 TEST_F(Engine, ExistingFilesAreReplacedOnlyWhenTheReplaceSlotSaysSo) {
@@ -245,12 +301,12 @@ TEST_F(Engine, RefusedOrWrongPasswordsSkipTheEncryptedEntries) {
     EXPECT_EQ(Run("zip-password.zip"), kUnzipBadPassword);
     EXPECT_EQ(slots.passwordAsked, 2);
     EXPECT_THAT(Extracted(), ElementsAre("readme.txt"));
-    EXPECT_TRUE(slots.Printed("skipping: MyCar/car.ini  no password was given"));
+    EXPECT_TRUE(slots.ProblemPrinted("skipping: MyCar/car.ini  no password was given"));
 
     Afresh();
     slots.passwords = {"wrong", "worse", "bad", "secret"};
     EXPECT_EQ(Run("zip-password.zip"), kUnzipBadPassword);
-    EXPECT_TRUE(slots.Printed("skipping: MyCar/car.ini  incorrect password"));
+    EXPECT_TRUE(slots.ProblemPrinted("skipping: MyCar/car.ini  incorrect password"));
     EXPECT_THAT(Extracted(), ElementsAre("car.viv", "readme.txt")) << "the fourth answer opens the second entry";
 }
 
@@ -259,7 +315,7 @@ TEST_F(Engine, AesEntriesAskForThePasswordAndAreReportedUnsupported) {
     EXPECT_EQ(slots.passwordAsked, 1);
     slots.passwords = {"secret"};
     EXPECT_EQ(Run("aes.zip"), kUnzipUnsupported);
-    EXPECT_TRUE(slots.Printed("AES encryption is not supported"));
+    EXPECT_TRUE(slots.ProblemPrinted("AES encryption is not supported"));
     EXPECT_THAT(Extracted(), IsEmpty());
 }
 
@@ -293,7 +349,6 @@ TEST_F(Engine, MaliciousArchivesAreRefusedWithAMessage) {
         const char* message;
         std::vector<std::string> written;
     } cases[] = {
-        {"bad-names.zip", kUnzipWarning, "skipping: ../evil.txt  refused: it climbs out", {"good.txt"}},
         {"overlap.zip", kUnzipBadError, "overlap another entry", {}},
         {"overlap-bomb.zip", kUnzipBadError, "overlap another entry", {}},
         {"local-name.zip", kUnzipBadError, "local header names another file", {}},
@@ -316,22 +371,76 @@ TEST_F(Engine, MaliciousArchivesAreRefusedWithAMessage) {
             Afresh();
             flags.useFolderNames = useFolderNames;
             EXPECT_EQ(Run(c.archive), c.status);
-            EXPECT_TRUE(slots.Printed(c.message)) << testing::PrintToString(slots.printed);
+            EXPECT_TRUE(slots.ProblemPrinted(c.message)) << testing::PrintToString(slots.printed);
             EXPECT_EQ(Extracted(), c.written);
             ExpectNothingOutside();
         }
     }
 }
 
+// With folder names every part is written, so every bad name is refused; without,
+// the file name alone is written, and only names whose file name is bad are.
 TEST_F(Engine, EveryBadNameIsRefusedOnItsOwnLine) {
+    const struct {
+        int useFolderNames;
+        int refused;
+        std::vector<std::string> written;
+    } cases[] = {
+        {1, 29, {"good.txt"}},
+        {0, 19, {"absolute.txt", "b.txt", "drive.txt", "evil.txt", "good.txt", "unc.txt", "x.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.useFolderNames ? "with folder names" : "without folder names");
+        Afresh();
+        flags.useFolderNames = c.useFolderNames;
+        EXPECT_EQ(Run("bad-names.zip"), kUnzipWarning);
+        EXPECT_EQ(slots.Problems().size(), static_cast<size_t>(c.refused)) << testing::PrintToString(slots.printed);
+        for (const std::string& problem : slots.Problems()) EXPECT_THAT(problem, HasSubstr("  refused: "));
+        EXPECT_EQ(Extracted(), c.written);
+        ExpectNothingOutside();
+        EXPECT_TRUE(slots.ProblemPrinted("skipping: nul?byte.txt  refused: it holds a NUL character"));
+        EXPECT_TRUE(slots.ProblemPrinted("skipping: AUX .txt  refused: it names a device"));
+        EXPECT_TRUE(slots.ProblemPrinted("skipping: file.txt:stream  refused: it holds a ':'"));
+    }
+    EXPECT_TRUE(slots.ProblemPrinted("skipping: C:drive.txt  refused: it holds a ':'"));
+    flags.useFolderNames = 1;
+    Afresh();
     EXPECT_EQ(Run("bad-names.zip"), kUnzipWarning);
-    int refused = 0;
-    for (const std::string& line : slots.printed) refused += line.find("  refused: ") != std::string::npos;
-    EXPECT_EQ(refused, 29);
-    EXPECT_TRUE(slots.Printed("skipping: nul?byte.txt  refused: it holds a NUL character"));
-    EXPECT_TRUE(slots.Printed("skipping: C:drive.txt  refused: it starts with a drive letter"));
-    EXPECT_TRUE(slots.Printed("skipping: AUX .txt  refused: it names a device"));
+    EXPECT_TRUE(slots.ProblemPrinted("skipping: ../evil.txt  refused: it climbs out"));
+    EXPECT_TRUE(slots.ProblemPrinted("skipping: C:drive.txt  refused: it starts with a drive letter"));
 }
+
+#if !defined(_WIN32)
+// Names in code page 932 land whole: a second byte of 0x5C neither splits a
+// name (so two files would become ".txt" and overwrite each other) nor makes a
+// file a folder, and a second byte of 0x7C is no '|'. Natively alone: Windows
+// would read the names written here in its own code page.
+TEST_F(Engine, DoubleByteNamesLandWhole) {
+    JapaneseCodePage japanese;
+    const std::string soft = "\x83\x5C\x83\x74\x83\x67";
+    const struct {
+        int useFolderNames;
+        std::vector<std::string> files;
+    } cases[] = {
+        {0, {"car.ini", "\x83\x5C", "\x83\x5C.txt", "\x83\x7C.txt", "\x95\x5C.txt"}},
+        {1, {"\x83\x5C", "\x83\x5C.txt", soft + "/car.ini", "\x83\x7C.txt", "\x95\x5C.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.useFolderNames ? "with folder names" : "without folder names");
+        Afresh();
+        flags.useFolderNames = c.useFolderNames;
+        EXPECT_EQ(Run("zip-cp932.zip"), kUnzipOk) << testing::PrintToString(slots.printed);
+        EXPECT_EQ(Extracted(), c.files);
+        EXPECT_EQ(ReadWhole(ScratchFolder::Join(scratch->Out(), "\x83\x5C.txt")), "so");
+        EXPECT_EQ(ReadWhole(ScratchFolder::Join(scratch->Out(), "\x95\x5C.txt")), "hyo");
+        EXPECT_EQ(ReadWhole(ScratchFolder::Join(scratch->Out(), "\x83\x5C")), "so alone");
+    }
+    Afresh();
+    flags.useFolderNames = 0;
+    EXPECT_EQ(Run("zip-cp932.zip", {"\x83\x5C\x83\x74\x83\x67\\CAR.INI"}), kUnzipOk) << "matched by character";
+    EXPECT_THAT(Extracted(), ElementsAre("car.ini"));
+}
+#endif
 
 TEST_F(Engine, MissingExtractionFolderIsMadeButAnEmptyOneIsRefused) {
     EXPECT_EQ(Run("py-three.zip", {"a.txt"}), kUnzipOk);
