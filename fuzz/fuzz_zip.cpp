@@ -1,9 +1,11 @@
 // Arbitrary bytes as a ZIP archive: the structure reader, then the engine
-// testing and extracting every entry (into memory), with a password at hand.
+// testing and extracting every entry (into memory), with a password at hand,
+// with and without folder names, in a single-byte and a double-byte code page.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "archive/CodePage.h"
 #include "archive/ZipArchive.h"
 #include "archive/ZipEngine.h"
 
@@ -37,6 +39,8 @@ int32_t UNZIP_API Password(char* buffer, int32_t, const char*, const char*) {
     std::strcpy(buffer, "secret");
     return 0;
 }
+bool Japanese(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
 void UNZIP_API Message(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, char,
                        const char*, const char*, uint32_t, char) {}
 
@@ -60,12 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UnzipOptions options;
     options.zipFile = "fuzz.zip";
     options.extractFolder = "out";
-    for (int mode = 0; mode < 3; ++mode) {
-        options.flags = UnzipFlags();
-        options.flags.listOnly = mode == 0;
-        options.flags.testZip = mode == 1;
-        options.flags.useFolderNames = 1;
-        RunSingleEntryUnzip(files, 0, nullptr, 0, nullptr, options, callbacks);
+    for (LeadByteTest codePage : {LeadByteTest{nullptr}, LeadByteTest{Japanese}}) {
+        UseLeadByteTest(codePage);
+        for (int mode = 0; mode < 4; ++mode) {
+            options.flags = UnzipFlags();
+            options.flags.listOnly = mode == 0;
+            options.flags.testZip = mode == 1;
+            options.flags.useFolderNames = mode != 3;
+            RunSingleEntryUnzip(files, 0, nullptr, 0, nullptr, options, callbacks);
+        }
     }
+    UseLeadByteTest(nullptr);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "addon/AddCar.h"
@@ -206,7 +207,9 @@ TEST_F(AddCarTest, APackageWithAnInfoBlockIsAddedWithItsNoticesInOrder) {
     EXPECT_THAT(std::vector<std::string>(texts.end() - 2, texts.end()),
                 ElementsAre("Updating cars information...", "Car added successfully."));
     std::vector<std::string> extraction(texts.begin() + 1, texts.end() - 2);
-    EXPECT_THAT(extraction, Contains("Extraction complete."));
+    ASSERT_FALSE(extraction.empty());
+    EXPECT_EQ(extraction.back(), "Extraction complete.") << "told once every file is extracted";
+    EXPECT_EQ(std::count(extraction.begin(), extraction.end(), "Extraction complete."), 1);
     for (const char* file : {"body.geo", "car.ini", "engine.snd", "skin00.tga"})
         EXPECT_THAT(extraction, Contains(std::string("Extracting file: ") + file + "..."));
     for (const std::string& text : extraction)
@@ -305,28 +308,54 @@ TEST_F(AddCarTest, TwoAdditionsGetTwoStoreFoldersAndFourLinesEach) {
 struct UnextractedCase {
     const char* package;
     const char* notice;  // what the run showed on the way, besides the closing notices
+    const char* reason;  // what the engine said, in the closing message
 };
 
 class UnextractedPackages : public AddCarTest, public testing::WithParamInterface<UnextractedCase> {};
 
-// A car is added only when its whole package was extracted.
-TEST_P(UnextractedPackages, AreNotAddedAndLeaveNothingBehind) {
+// A car is added only when its whole package was extracted; the user is told
+// which package failed and why, once the clean-up is done.
+TEST_P(UnextractedPackages, AreNotAddedAndSayWhy) {
     Pick(GetParam().package);
     NoticeRecorder notices;
+    host.onAsk = [&](const AskedMessage&) {
+        EXPECT_FALSE(StatusVisible());
+        EXPECT_THAT(StoreFolders(), IsEmpty()) << "cleaned up before the message";
+    };
     EXPECT_FALSE(AddCar(MainWindowHandle()));
     EXPECT_THAT(notices.texts, Contains(GetParam().notice));
+    EXPECT_THAT(notices.texts, Not(Contains("Extraction complete.")));
     ASSERT_GE(notices.texts.size(), 2u);
     EXPECT_THAT(std::vector<std::string>(notices.texts.end() - 2, notices.texts.end()),
                 ElementsAre("Cleaning up...", "Car adding failed."));
-    EXPECT_THAT(host.asked, IsEmpty());
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_THAT(host.asked[0].text, testing::StartsWith("The car could not be added."));
+    EXPECT_THAT(host.asked[0].text, HasSubstr("\"" + FixturePath(std::string("addon\\") + GetParam().package) + "\""));
+    EXPECT_THAT(host.asked[0].text, HasSubstr(GetParam().reason));
     ExpectNothingChanged();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Packages, UnextractedPackages,
-    testing::Values(UnextractedCase{"password.vtz", "Error: One or more files are password protected!"},
-                    UnextractedCase{"damaged.vtz", "Extraction complete."},
-                    UnextractedCase{"empty.vtz", "Preparing to extract files..."}));
+    testing::Values(UnextractedCase{"password.vtz", "Error: One or more files are password protected!",
+                                    "skipping: skin00.tga  no password was given"},
+                    UnextractedCase{"damaged.vtz", "Extracting file: skin00.tga...", "skipping: skin00.tga  bad CRC"},
+                    UnextractedCase{"device-name.vtz", "Extracting file: aux.txt...",
+                                    "skipping: aux.txt  refused: it names a device (aux.txt)"},
+                    UnextractedCase{"empty.vtz", "Preparing to extract files...", "holds no files"}));
+
+// bsdtar writes "./" before every name; that folder name is thrown away, not refused.
+TEST_F(AddCarTest, FolderNamesThatAreThrownAwayDoNotRefuseAPackage) {
+    Pick("bsdtar-dot.vtz");
+    EXPECT_TRUE(AddCar(MainWindowHandle()));
+    EXPECT_THAT(host.asked, IsEmpty());
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_THAT(FilesIn(gAppDir + "cardata\\" + folders[0]), ElementsAre("body.geo", "car.ini"));
+    EXPECT_EQ(gCars(gCars.Count()).Name, "Dot Car");
+}
 
 // The main window refills its own drop-down after the command, so the button runs it here.
 TEST_F(AddCarTest, TheCarChoicesAreRefilledOnlyWhenOpenAndTheNewCarFitsTheRow) {

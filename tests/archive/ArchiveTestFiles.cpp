@@ -45,23 +45,23 @@ std::string ScratchFolder::Join(const std::string& folder, const std::string& re
     return path;
 }
 
-std::vector<std::string> FilesUnder(const std::string& folder) {
-    std::vector<std::string> files;
-    if (!fs::exists(folder)) return files;
+namespace {
+
+std::vector<std::string> PathsUnder(const std::string& folder, bool folders) {
+    std::vector<std::string> paths;
+    if (!fs::exists(folder)) return paths;
     for (const auto& item : fs::recursive_directory_iterator(folder))
-        if (item.is_regular_file()) files.push_back(fs::relative(item.path(), folder).generic_string());
-    std::sort(files.begin(), files.end());
-    return files;
+        if (folders ? item.is_directory() : item.is_regular_file())
+            paths.push_back(fs::relative(item.path(), folder).generic_string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
-std::vector<std::string> FoldersUnder(const std::string& folder) {
-    std::vector<std::string> folders;
-    if (!fs::exists(folder)) return folders;
-    for (const auto& item : fs::recursive_directory_iterator(folder))
-        if (item.is_directory()) folders.push_back(fs::relative(item.path(), folder).generic_string());
-    std::sort(folders.begin(), folders.end());
-    return folders;
-}
+}  // namespace
+
+std::vector<std::string> FilesUnder(const std::string& folder) { return PathsUnder(folder, false); }
+
+std::vector<std::string> FoldersUnder(const std::string& folder) { return PathsUnder(folder, true); }
 
 std::string ReadWhole(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

@@ -299,6 +299,31 @@ TEST_F(Extractor, MaliciousArchivesAreNotCleanSuccesses) {
     EXPECT_THAT(Extracted(), IsEmpty());
 }
 
+// What went wrong comes back as text the owner can show, one problem each.
+TEST_F(Extractor, ProblemsSayWhyAnExtractionFailed) {
+    const struct {
+        const char* fixture;
+        const char* problem;
+    } cases[] = {
+        {"bad-crc.zip", "skipping: crc.txt  bad CRC "},
+        {"method14.zip", "skipping: lzma.txt  unsupported compression method 14 (LZMA)"},
+        {"zip-password.zip", "skipping: MyCar\\car.ini  no password was given"},
+        {"bad-names.zip", "skipping: CON  refused: it names a device (CON)"},
+        {"not-a-zip.zip", "no end record"},
+    };
+    owner.cancelPassword = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        RemoveTree(folder / "car00042");
+        EXPECT_FALSE(AddCarUnzip(c.fixture));
+        EXPECT_THAT(unzip.Problems(), testing::Contains(testing::HasSubstr(c.problem)));
+        for (const std::string& problem : unzip.Problems()) EXPECT_THAT(problem, testing::Not(testing::StartsWith(" ")));
+    }
+    RemoveTree(folder / "car00042");
+    EXPECT_TRUE(AddCarUnzip("zip-folders.zip"));
+    EXPECT_THAT(unzip.Problems(), IsEmpty()) << "each call starts afresh";
+}
+
 TEST_F(Extractor, GetVersionReadsTheFourthVersionEntry) {
     int32_t major = -1, minor = -1, revision = -1;
     UnzipDate date{1999, 1, 2, 3, 4, 5};
