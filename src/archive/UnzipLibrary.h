@@ -49,6 +49,14 @@ enum UnzipReplaceResponse : int32_t {
     kReplaceRename = 105,
 };
 
+// What the print slot carries, as with Info-ZIP: progress lines begin with a
+// blank ("  inflating: car.ini") or with "Archive:"; any other line reports a
+// problem (a name refused and why, a bad CRC, an unsupported method, a
+// password not given, a file that could not be written).
+inline bool IsProblemMessage(std::string_view text) {
+    return !text.empty() && text.front() != ' ' && !text.starts_with("Archive:");
+}
+
 using UnzipPrintSlot = int32_t(UNZIP_API*)(char* text, uint32_t count);
 using UnzipSoundSlot = void(UNZIP_API*)();
 using UnzipReplaceSlot = int32_t(UNZIP_API*)(char* fileName, uint32_t bufferSize);
@@ -103,14 +111,6 @@ enum UnzipStatus : int32_t {
     kUnzipUnsupported = 81, // compression method or encryption not supported
     kUnzipBadPassword = 82, // a password was refused or wrong
 };
-
-// What the print slot carries, as with Info-ZIP: progress lines begin with a
-// blank ("  inflating: car.ini") or with "Archive:"; any other line reports a
-// problem (a name refused and why, a bad CRC, an unsupported method, a
-// password not given, a file that could not be written).
-inline bool IsProblemMessage(std::string_view text) {
-    return !text.empty() && text.front() != ' ' && !text.starts_with("Archive:");
-}
 
 // Lists (list flag 1) or extracts the archive; answers an UnzipStatus.
 int32_t UNZIP_API Wiz_SingleEntryUnzip(int32_t includeCount, char** includeNames, int32_t excludeCount,
