@@ -11,8 +11,8 @@ namespace {
 constexpr std::size_t kBufferLength = 260;
 // The record without its trailing reserved fields (OPENFILENAME_SIZE_VERSION_400A),
 // which every version of the dialog accepts.
-constexpr DWORD kRecordSize = 76;
-static_assert(offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == kRecordSize);
+constexpr DWORD kRecordSize = offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR);
+static_assert(sizeof(void*) != 4 || kRecordSize == 76);
 
 // The initial text followed by NULs up to the buffer's length (longer texts are cut).
 std::string TextBuffer(const std::string& initial) {

@@ -13,14 +13,15 @@ constexpr UINT kAboutCommand = 1000;
 void HookWindow(HWND window, WindowMessageHandler* object) {
     // A borrowed pointer: the window object outlives its subclassing.
     SetPropA(window, kObjectPointer, object);
-    SetPropA(window, kOldWindowProc, reinterpret_cast<HANDLE>(GetWindowLongA(window, GWL_WNDPROC)));
-    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(SubclassProc));
+    // The Ptr forms are GetWindowLongA and SetWindowLongA in the 32-bit program.
+    SetPropA(window, kOldWindowProc, reinterpret_cast<HANDLE>(GetWindowLongPtrA(window, GWLP_WNDPROC)));
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));
 }
 
 // The properties stay on the window.
 void UnhookWindow(HWND window) {
     HANDLE oldProc = GetPropA(window, kOldWindowProc);
-    if (oldProc) SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(oldProc));
+    if (oldProc) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc));
 }
 
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -79,26 +79,11 @@ int LineCount(const std::string& text) {
     return lines;
 }
 
-// Keeps the texts of each open-file request, which live only during the call.
-class RecordingHost : public FakeHost {
-public:
-    struct Texts {
-        std::string title, defaultExtension, filter;
-    };
-    std::vector<Texts> requestTexts;
-    BOOL OpenFileDialog(OPENFILENAMEA* request) override {
-        const char* end = request->lpstrFilter;
-        while (end[0] || end[1]) ++end;
-        requestTexts.push_back({request->lpstrTitle, request->lpstrDefExt, std::string(request->lpstrFilter, end + 2)});
-        return FakeHost::OpenFileDialog(request);
-    }
-};
-
 // The sample game's CD and Vantrell's folder with a fresh database, the main
 // window on screen, and TEMP pointing to a folder of the test's own.
 class AddCarTest : public testing::Test {
 protected:
-    RecordingHost host;
+    FakeHost host;
     TempFolder temp;
     std::string savedTemp;
     std::string carListBefore;

@@ -87,15 +87,16 @@ TEST(OpenDialog, FillsTheRecordAndReturnsTheChosenFile) {
 
     ASSERT_EQ(host.dialogRequests.size(), 1u);
     const OPENFILENAMEA& request = host.dialogRequests[0];
-    EXPECT_EQ(request.lStructSize, 76u);
+    EXPECT_EQ(request.lStructSize, OPENFILENAME_SIZE_VERSION_400A);  // 76 bytes in the 32-bit program
     EXPECT_EQ(request.hwndOwner, nullptr);
     EXPECT_EQ(request.Flags, 0x1004u);  // read-only box not checked at first
     EXPECT_EQ(request.nFilterIndex, 1u);
     EXPECT_EQ(request.nMaxFile, 260u);
     EXPECT_EQ(request.nMaxFileTitle, 260u);
-    EXPECT_STREQ(request.lpstrTitle, "Add Car");
-    EXPECT_STREQ(request.lpstrDefExt, "zip");
-    EXPECT_EQ(std::string(request.lpstrFilter, ConvertFilter(kAddCarFilter).size()), ConvertFilter(kAddCarFilter));
+    ASSERT_EQ(host.requestTexts.size(), 1u);
+    EXPECT_EQ(host.requestTexts[0].title, "Add Car");
+    EXPECT_EQ(host.requestTexts[0].defaultExtension, "zip");
+    EXPECT_EQ(host.requestTexts[0].filter, ConvertFilter(kAddCarFilter));
 
     EXPECT_EQ(arguments.fileName, "C:\\Downloads\\falcon.vtz");
     EXPECT_EQ(arguments.fileTitle, "falcon.vtz");

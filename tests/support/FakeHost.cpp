@@ -44,6 +44,9 @@ void FakeHost::ShellOpen(const std::string& target, const std::string& workingFo
 
 BOOL FakeHost::OpenFileDialog(OPENFILENAMEA* request) {
     dialogRequests.push_back(*request);
+    const char* end = request->lpstrFilter;
+    while (end[0] || end[1]) ++end;
+    requestTexts.push_back({request->lpstrTitle, request->lpstrDefExt, std::string(request->lpstrFilter, end + 2)});
     if (pickedFile.empty()) return FALSE;
     std::strncpy(request->lpstrFile, pickedFile.c_str(), request->nMaxFile - 1);
     request->lpstrFile[request->nMaxFile - 1] = '\0';

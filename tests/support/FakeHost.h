@@ -48,6 +48,11 @@ public:
     // The open-file dialog: the path the "user" picks, or empty to cancel.
     std::string pickedFile;
     std::vector<OPENFILENAMEA> dialogRequests;
+    // The texts of each request, which live only during the call.
+    struct DialogTexts {
+        std::string title, defaultExtension, filter;
+    };
+    std::vector<DialogTexts> requestTexts;
 
     int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override;
     [[noreturn]] void EndProgramAtOnce() override;

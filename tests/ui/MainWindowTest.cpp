@@ -407,7 +407,7 @@ WNDPROC gProcedureAtDestroy = nullptr;
 LRESULT CALLBACK WatchDestroy(int code, WPARAM wParam, LPARAM lParam) {
     auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && call->message == WM_DESTROY && call->hwnd == MainWindowHandle())
-        gProcedureAtDestroy = reinterpret_cast<WNDPROC>(GetWindowLongA(call->hwnd, GWL_WNDPROC));
+        gProcedureAtDestroy = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(call->hwnd, GWLP_WNDPROC));
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -439,7 +439,7 @@ TEST_P(CloseTest, ClosingAsksOnlyAboutPendingChanges) {
         EXPECT_NE(gProcedureAtDestroy, nullptr);
         EXPECT_NE(gProcedureAtDestroy, &SubclassProc);
     } else {
-        EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC)), &SubclassProc);
+        EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)), &SubclassProc);
     }
 
     EXPECT_EQ(host.asked.size(), given.answers.size());

@@ -47,7 +47,7 @@ std::vector<MenuItem> ItemsOf(HMENU menu) {
     return items;
 }
 
-WNDPROC ProcedureOf(HWND window) { return reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC)); }
+WNDPROC ProcedureOf(HWND window) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)); }
 
 class SubclassTest : public testing::Test {
 protected:
