@@ -49,20 +49,9 @@ std::string ChoosePackage(HWND owner) {
 
 // Reads the info block from a temporary copy of the package, which is gone again on return.
 PackageInfo CheckPackage(const std::string& package) {
-    std::string copy = MakeTempArchiveName();
-    if (!CopyFileA(package.c_str(), copy.c_str(), FALSE)) {
-        DWORD code = GetLastError();
-        DeleteFileQuietly(copy);  // a copy cut short
-        throw SystemError("Could not copy \"" + package + "\" to", copy, code);
-    }
-    try {
-        PackageInfo info = ReadPackageInfo(copy);
-        DeleteFileQuietly(copy);
-        return info;
-    } catch (...) {
-        DeleteFileQuietly(copy);
-        throw;
-    }
+    TempPath copy(MakeTempArchiveName(), TempPath::Kind::File);  // a copy cut short goes too
+    CopyOneFile(package, copy.Path());
+    return ReadPackageInfo(copy.Path());
 }
 
 // The values of the info block, or those the user types in the car information
@@ -116,13 +105,12 @@ private:
     bool bExtractDone = false;
     bool bExtractFailed = false;
     int iExtractCount = 0;
-    std::string storeFolder_;  // the store folder made by this run, until it is kept or removed
+    TempPath storeFolder_;  // the store folder made by this run, until the car list names it
 
     std::string MakeStoreFolder();
     bool Extract(const std::string& package);
     void WaitForExtraction();
     void AddToCarList(const NewCar& car, const std::string& folderName);
-    void RemoveStoreFolder();
     void Fail(const std::exception& failure);
 
     void Cancel(const std::string& sMsg, bool& bCancel) override { cUZ_Cancel(sMsg, bCancel); }
@@ -153,7 +141,7 @@ bool AddCarRun::Run() {
         std::string folderName = MakeStoreFolder();
         if (!Extract(package)) {
             ShowStatus("Cleaning up...");
-            RemoveStoreFolder();
+            storeFolder_.Remove();
             ShowStatus("Car adding failed.");
             PauseOneSecond();
             HideStatus();
@@ -178,16 +166,13 @@ std::string AddCarRun::MakeStoreFolder() {
     std::string cardata = CarStoreFolder() + "\\";
     int number = DrawFreeNumber([&](int candidate) {
         std::string path = cardata + StoreFolderName(candidate);
-        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-        if (CreateDirectoryA(path.c_str(), nullptr)) return true;
-        if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
-        ThrowLastError("Could not create the car store folder", path);
+        return NothingAt(path) && CreateFolderIfFree(path, "Could not create the car store folder");
     });
     if (number < 0)
         throw std::runtime_error("All 10,000 car store folder names (car00000 to car09999) are taken in \"" +
                                  cardata + "\".\r\nRemove the folders there that no car in vantrell.car.cfg uses, "
                                  "then add the car again.");
-    storeFolder_ = cardata + StoreFolderName(number);
+    storeFolder_ = TempPath(cardata + StoreFolderName(number), TempPath::Kind::Folder);
     return StoreFolderName(number);
 }
 
@@ -197,7 +182,7 @@ std::string AddCarRun::MakeStoreFolder() {
 bool AddCarRun::Extract(const std::string& package) {
     cUZ = std::make_unique<cUnzip>(this);
     cUZ->SetZipFile(package);
-    cUZ->SetUnzipFolder(storeFolder_);
+    cUZ->SetUnzipFolder(storeFolder_.Path());
     cUZ->SetOverwriteExisting(true);
     cUZ->SetUseFolderNames(false);
     iExtractCount = 0;
@@ -229,7 +214,7 @@ void AddCarRun::WaitForExtraction() {
 // the file gets its old content again.
 void AddCarRun::AddToCarList(const NewCar& car, const std::string& folderName) {
     std::string carList = gAppDir + kCarListFile;
-    bool existed = GetFileAttributesA(carList.c_str()) != INVALID_FILE_ATTRIBUTES;
+    bool existed = !NothingAt(carList);
     std::string before = existed ? ReadWholeFile(carList) : std::string();
     AppendToFile(carList, CarRecordText({car.name, car.author, car.base, folderName}));
     try {
@@ -241,23 +226,11 @@ void AddCarRun::AddToCarList(const NewCar& car, const std::string& folderName) {
             DeleteFileQuietly(carList);
         throw;
     }
-    storeFolder_.clear();  // kept: the new record names it
-}
-
-void AddCarRun::RemoveStoreFolder() {
-    std::string folder = storeFolder_;
-    storeFolder_.clear();
-    DeleteFolderTree(folder);
+    storeFolder_.Keep();  // the new record names it
 }
 
 void AddCarRun::Fail(const std::exception& failure) {
-    if (!storeFolder_.empty()) {
-        try {
-            RemoveStoreFolder();
-        } catch (...) {
-            // The failure that stopped the command is the one to report.
-        }
-    }
+    storeFolder_ = TempPath();  // removed before the message; the failure that stopped the command is the one told
     HideStatus();
     ReportFailure(mainWindow_, kFailureHeading, failure);
 }

@@ -2,28 +2,15 @@
 
 #include "addon/PackageInfo.h"
 #include "startup/Errors.h"
+#include "startup/ScopedHandles.h"
 
 namespace {
 
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string& path)
-        : handle_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)) {
-        if (handle_ == INVALID_HANDLE_VALUE) ThrowLastError("Could not open", path);
-    }
-    ~ReadOnlyFile() { CloseHandle(handle_); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 // The file's last kPackageTailSize bytes, or all of it when it is shorter.
 std::string ReadTail(const std::string& path) {
-    ReadOnlyFile file(path);
+    ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) ThrowLastError("Could not open", path);
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file.get(), &length)) ThrowLastError("Could not read", path);
     LONGLONG count = std::min<LONGLONG>(length.QuadPart, kPackageTailSize);

@@ -7,6 +7,7 @@
 #include "database/CarDatabase.h"
 #include "database/StockCars.h"
 #include "startup/Host.h"
+#include "ui/Form.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -29,26 +30,23 @@ constexpr char kReplacesTip[] =
     "The original NFS HP2 that this new car will add on to or replace. This can usually be found in the readme file "
     "or notes/comments from the website this file was downloaded from. (Required)";
 
-class frmAddInfo {
+class frmAddInfo final : public Form {
 public:
     bool bOKed = false;
 
-    frmAddInfo(HWND owner);
+    explicit frmAddInfo(HWND owner);
     ~frmAddInfo();
-    frmAddInfo(const frmAddInfo&) = delete;
-    frmAddInfo& operator=(const frmAddInfo&) = delete;
 
-    void Attach(HWND window) { window_ = window; }
+    // Shows the dialog and handles events until it is hidden again; rethrows a
+    // failure of the dialog's event handling.
     void ShowModal();
     CarInformation Values() const;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     HWND owner_;
-    HWND window_ = nullptr;
     HWND txtCN_ = nullptr, txtCAuthor_ = nullptr, cboReplaces_ = nullptr, tips_ = nullptr;
-    int dpi_ = 96;
-    Font font_;
+    Font font_ = ArialFont(8.25, dpi_);
 
     void CreateControls();
     HWND AddControl(const char* kind, const char* text, DWORD style, TwipsRect place, int id = 0, DWORD exStyle = 0);
@@ -59,22 +57,9 @@ private:
     void HideDialog(bool okayed);
 };
 
-LRESULT CALLBACK AddInfoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<frmAddInfo*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-        form->Attach(window);
-    }
-    auto* form = reinterpret_cast<frmAddInfo*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (form && message != WM_NCCREATE) return form->HandleMessage(message, wParam, lParam);
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-frmAddInfo::frmAddInfo(HWND owner) : owner_(owner) {
+frmAddInfo::frmAddInfo(HWND owner) : Form(ScreenDpi()), owner_(owner) {
     InitCommonControls();
-    RegisterFormClass(kAddInfoClassName, AddInfoProc);
-    dpi_ = ScreenDpi();
-    font_ = Font(8.25, dpi_);
+    RegisterFormClass(kAddInfoClassName, FormProc<frmAddInfo>);
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
                                     kStyle, kExStyle);
     POINT corner = CentredPosition(size, owner);
@@ -89,14 +74,8 @@ frmAddInfo::~frmAddInfo() {
 }
 
 HWND frmAddInfo::AddControl(const char* kind, const char* text, DWORD style, TwipsRect place, int id,
-                               DWORD exStyle) {
-    RECT pixels = place.ToPixels(dpi_);
-    HWND control = CreateWindowExA(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, pixels.left, pixels.top,
-                                   pixels.right - pixels.left, pixels.bottom - pixels.top, window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                                   nullptr);
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    return control;
+                            DWORD exStyle) {
+    return AddChild(kind, text, style, place, id, font_.get(), exStyle);
 }
 
 HWND frmAddInfo::AddLabelSizedToText(const char* text, int left, int top) {
@@ -159,18 +138,11 @@ void frmAddInfo::ShowModal() {
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
     SetFocus(txtCN_);
-    MSG msg;
-    while (IsWindowVisible(window_)) {
-        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
-            // Leave the quit to the main loop, which ends the program with it.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            HideDialog(false);
-            break;
-        }
-        if (IsDialogMessageA(window_, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    bool ended = RunModalLoop([this] { return closed_ || !IsWindowVisible(window_); });
+    // A quit (left for the main loop, which ends the program with it) or a
+    // failed handler ends the dialog as Cancel does.
+    if (!ended || IsWindowVisible(window_)) HideDialog(false);
+    RethrowFailure();
 }
 
 CarInformation frmAddInfo::Values() const {

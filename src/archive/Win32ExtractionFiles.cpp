@@ -6,28 +6,15 @@
 #include "archive/CodePage.h"
 #include "archive/ZipEngine.h"
 #include "startup/Errors.h"
+#include "startup/ScopedHandles.h"
 
 namespace {
 
 std::string Reason() { return SystemReason(GetLastError()); }
 
-struct Handle {
-    HANDLE value = INVALID_HANDLE_VALUE;
-    explicit Handle(HANDLE handle) : value(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Close(); }
-    bool Valid() const { return value != INVALID_HANDLE_VALUE; }
-    bool Close() {
-        bool closed = !Valid() || CloseHandle(value);
-        value = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-};
-
 class Win32Source final : public ArchiveSource {
 public:
-    Win32Source(HANDLE file, uint64_t size) : file_(file), size_(size) {}
+    Win32Source(ScopedFile file, uint64_t size) : file_(std::move(file)), size_(size) {}
     uint64_t Size() const override { return size_; }
     bool ReadAt(uint64_t offset, void* buffer, size_t count, std::string& reason) override {
         auto* at = static_cast<char*>(buffer);
@@ -37,7 +24,7 @@ public:
             where.OffsetHigh = static_cast<DWORD>(offset >> 32);
             DWORD got = 0;
             DWORD asked = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
-            if (!ReadFile(file_.value, at, asked, &got, &where)) {
+            if (!ReadFile(file_.get(), at, asked, &got, &where)) {
                 reason = Reason();
                 return false;
             }
@@ -53,7 +40,7 @@ public:
     }
 
 private:
-    Handle file_;
+    ScopedFile file_;
     uint64_t size_;
 };
 
@@ -67,7 +54,7 @@ public:
     }
     bool Write(const void* data, size_t count, std::string& reason) override {
         DWORD written = 0;
-        if (!WriteFile(file_.value, data, static_cast<DWORD>(count), &written, nullptr) || written != count) {
+        if (!WriteFile(file_.get(), data, static_cast<DWORD>(count), &written, nullptr) || written != count) {
             reason = Reason();
             return false;
         }
@@ -77,7 +64,7 @@ public:
         FILETIME local, universal;
         if (DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime), &local) &&
             LocalFileTimeToFileTime(&local, &universal))
-            SetFileTime(file_.value, nullptr, nullptr, &universal);  // a nonsense date is left as it is
+            SetFileTime(file_.get(), nullptr, nullptr, &universal);  // a nonsense date is left as it is
         if (!file_.Close() || !MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             reason = Reason();
             return false;
@@ -87,7 +74,7 @@ public:
     }
 
 private:
-    Handle file_;
+    ScopedFile file_;
     std::string temporary_;
     std::string path_;
     bool committed_ = false;
@@ -97,19 +84,14 @@ class Win32Files final : public ExtractionFiles {
 public:
     char Separator() const override { return '\\'; }
     std::unique_ptr<ArchiveSource> OpenArchive(const std::string& path, std::string& reason) override {
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            reason = Reason();
-            return nullptr;
-        }
+        ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         LARGE_INTEGER size;
-        if (!GetFileSizeEx(file, &size)) {
+        if (!file.IsValid() || !GetFileSizeEx(file.get(), &size)) {
             reason = Reason();
-            CloseHandle(file);
             return nullptr;
         }
-        return std::make_unique<Win32Source>(file, static_cast<uint64_t>(size.QuadPart));
+        return std::make_unique<Win32Source>(std::move(file), static_cast<uint64_t>(size.QuadPart));
     }
     bool Exists(const std::string& path) override { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
     bool MakeFolder(const std::string& path, std::string& reason) override {

@@ -24,7 +24,7 @@ constexpr unsigned long kCountedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTR
                                              FILE_ATTRIBUTE_ARCHIVE;
 
 bool IsPlaceholderOnCd(const ListedEntry& entry) {
-    return entry.name != "." && entry.name != ".." && (entry.attributes & kCountedAttributes) &&
+    return !entry.IsDotEntry() && (entry.attributes & kCountedAttributes) &&
            IsStockCar(entry.name);
 }
 

@@ -28,11 +28,9 @@ std::string EntryForm(const std::string& path) {
     return path.size() > 1 && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
 }
 
-bool IsLink(unsigned long attributes) { return attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
-
 bool IsLinkPath(const std::string& path) {
     DWORD attributes = GetFileAttributesA(EntryForm(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && IsLink(attributes);
+    return attributes != INVALID_FILE_ATTRIBUTES && ListedEntry{path, attributes}.IsLink();
 }
 
 void MakeNormal(const std::string& path) {
@@ -52,14 +50,14 @@ void DeleteFiles(const std::string& folder) {
     for (const ListedEntry& file : ListEntries(folder + "*.*", Listing::EveryFile)) {
         std::string path = folder + file.name;
         // A link's attributes are left alone: changing them could reach its target.
-        if (!IsLink(file.attributes)) MakeNormal(path);
+        if (!file.IsLink()) MakeNormal(path);
         DeleteOneFile(path);
     }
 }
 
 std::optional<ListedEntry> FirstSubfolder(const std::string& folder) {
     for (ListedEntry& entry : ListEntries(folder + "*.*", Listing::WithFolders))
-        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) && entry.name != "." && entry.name != "..")
+        if (entry.IsFolder() && !entry.IsDotEntry())
             return std::move(entry);
     return std::nullopt;
 }
@@ -96,8 +94,6 @@ std::string TempFolderPath() {
     return FolderForm(folder);
 }
 
-bool NothingAt(const std::string& path) { return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; }
-
 }  // namespace
 
 void DeleteFolderTree(const std::string& path) {
@@ -111,7 +107,7 @@ void DeleteFolderTree(const std::string& path) {
     DeleteFiles(folder);
     // Listed afresh after each removal, so nothing is looked at that is already gone.
     while (std::optional<ListedEntry> subfolder = FirstSubfolder(folder)) {
-        if (IsLink(subfolder->attributes))
+        if (subfolder->IsLink())
             RemoveFolder(folder + subfolder->name);
         else
             DeleteFolderTree(folder + subfolder->name);
@@ -133,8 +129,7 @@ void CopyFolderFiles(const std::string& source, const std::string& destination, 
             MakeNormal(target);
             DeleteOneFile(target);
         }
-        if (!CopyFileA((from + name).c_str(), target.c_str(), FALSE))
-            ThrowLastError("Could not copy \"" + from + name + "\" to", target);
+        CopyOneFile(from + name, target);
         // Files from the CD come read-only; the copies must stay writable and deletable.
         MakeNormal(target);
     }
@@ -163,11 +158,54 @@ std::string MakeTempArchiveName() {
 
 void DeleteFileQuietly(const std::string& path) { DeleteFileA(path.c_str()); }
 
+void CopyOneFile(const std::string& from, const std::string& to) {
+    if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) ThrowLastError("Could not copy \"" + from + "\" to", to);
+}
+
+bool NothingAt(const std::string& path) { return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; }
+
+bool FolderExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void CreateFolder(const std::string& path) {
     if (!CreateDirectoryA(path.c_str(), nullptr)) ThrowLastError("Could not create the folder", path);
+}
+
+bool CreateFolderIfFree(const std::string& path, const std::string& failureAction) {
+    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    ThrowLastError(failureAction, path);
 }
 
 void RenameFolder(const std::string& from, const std::string& to) {
     if (!MoveFileExA(EntryForm(from).c_str(), EntryForm(to).c_str(), MOVEFILE_WRITE_THROUGH))
         ThrowLastError("Could not rename the folder \"" + from + "\" to", to);
+}
+
+TempPath::~TempPath() {
+    try {
+        Remove();
+    } catch (...) {
+        // Not reported: see the class.
+    }
+}
+
+TempPath& TempPath::operator=(TempPath&& other) noexcept {
+    if (this != &other) {
+        TempPath old(std::move(*this));
+        path_ = std::exchange(other.path_, {});
+        kind_ = other.kind_;
+    }
+    return *this;
+}
+
+void TempPath::Remove() {
+    std::string path = std::exchange(path_, {});
+    if (path.empty()) return;
+    if (kind_ == Kind::File)
+        DeleteFileQuietly(path);
+    else
+        DeleteFolderTree(path);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "startup/Errors.h"
+#include "startup/ScopedHandles.h"
 
 namespace {
 
@@ -19,23 +20,11 @@ bool Selected(const WIN32_FIND_DATAA& found, Listing selection) {
             return !IsFolder(attributes);
         case Listing::WithFolders:
             return !(attributes & kHiddenOrSystem);
+        case Listing::Everything:
+            return true;
     }
     return false;
 }
-
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 bool FoundNothing(DWORD code) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_NO_MORE_FILES;
@@ -46,17 +35,20 @@ bool HasWildcard(const std::string& path) { return path.find_first_of("*?") != s
 
 bool FindExact(const std::string& path, WIN32_FIND_DATAA& found) {
     if (path.empty() || HasWildcard(path)) return false;
-    FindHandle find(FindFirstFileA(path.c_str(), &found));
-    return find.get() != INVALID_HANDLE_VALUE;
+    return ScopedFind(FindFirstFileA(path.c_str(), &found)).IsValid();
 }
 
 }  // namespace
 
+bool ListedEntry::IsFolder() const { return ::IsFolder(attributes); }
+
+bool ListedEntry::IsLink() const { return attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
+
 std::vector<ListedEntry> ListEntries(const std::string& pattern, Listing selection) {
     std::vector<ListedEntry> entries;
     WIN32_FIND_DATAA found;
-    FindHandle find(FindFirstFileA(pattern.c_str(), &found));
-    if (find.get() == INVALID_HANDLE_VALUE) {
+    ScopedFind find(FindFirstFileA(pattern.c_str(), &found));
+    if (!find.IsValid()) {
         DWORD code = GetLastError();
         if (FoundNothing(code)) return entries;
         throw SystemError("Could not list", pattern, code);

@@ -8,11 +8,18 @@ enum class Listing {
     Ordinary,     // files neither hidden nor system; no folders
     EveryFile,    // every file, whatever its attributes; no folders
     WithFolders,  // folders neither hidden nor system, "." and "..", and ordinary files
+    Everything,   // every entry, files and folders, whatever their attributes, "." and ".." too
 };
 
 struct ListedEntry {
     std::string name;
     unsigned long attributes;  // the system's FILE_ATTRIBUTE_* bits
+
+    bool IsFolder() const;
+    // A junction or a symbolic link: removed as a link, its target never touched.
+    bool IsLink() const;
+    // "." or "..", which name no entry of the folder's own.
+    bool IsDotEntry() const { return name == "." || name == ".."; }
 };
 
 // The entries that match `pattern` (a folder path and a wildcard), in the order

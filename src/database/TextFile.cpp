@@ -2,26 +2,11 @@
 
 #include <windows.h>
 
+#include "database/FileOps.h"
 #include "startup/Errors.h"
+#include "startup/ScopedHandles.h"
 
 namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-    void Close() {
-        if (IsOpen()) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 void WriteAll(HANDLE file, const std::string& content, const std::string& path) {
     DWORD written = 0;
@@ -35,9 +20,9 @@ void WriteAll(HANDLE file, const std::string& content, const std::string& path) 
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) ThrowLastError("Could not open", path);
+    if (!file.IsValid()) ThrowLastError("Could not open", path);
     std::string content;
     char buffer[16384];
     DWORD got = 0;
@@ -50,29 +35,24 @@ std::string ReadWholeFile(const std::string& path) {
 
 void ReplaceFileContent(const std::string& path, const std::string& content) {
     std::string temporary = path + ".new";
+    TempPath written;
     {
-        FileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        ScopedFile file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsOpen()) ThrowLastError("Could not create", temporary);
-        try {
-            WriteAll(file.get(), content, temporary);
-        } catch (...) {
-            file.Close();
-            DeleteFileA(temporary.c_str());
-            throw;
-        }
+        if (!file.IsValid()) ThrowLastError("Could not create", temporary);
+        // Guarded from here; on a failure it goes once the file is closed.
+        written = TempPath(temporary, TempPath::Kind::File);
+        WriteAll(file.get(), content, temporary);
     }
-    if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD code = GetLastError();
-        DeleteFileA(temporary.c_str());
-        throw SystemError("Could not replace", path, code);
-    }
+    if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ThrowLastError("Could not replace", path);
+    written.Keep();  // it is the file now
 }
 
 void AppendToFile(const std::string& path, const std::string& content) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    ScopedFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr));
-    if (!file.IsOpen()) ThrowLastError("Could not open", path);
+    if (!file.IsValid()) ThrowLastError("Could not open", path);
     LARGE_INTEGER zero{}, oldEnd{};
     if (!SetFilePointerEx(file.get(), zero, &oldEnd, FILE_END)) ThrowLastError("Could not write", path);
     try {

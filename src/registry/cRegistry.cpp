@@ -2,23 +2,16 @@
 
 #include <cstring>
 
+#include "startup/ScopedHandles.h"
+
 namespace {
 
-class OpenKey {
-public:
-    OpenKey(HKEY root, const std::string& path) {
-        if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key_) != ERROR_SUCCESS) key_ = nullptr;
-    }
-    ~OpenKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    OpenKey(const OpenKey&) = delete;
-    OpenKey& operator=(const OpenKey&) = delete;
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
+// The key opened for querying values; not valid when it cannot be opened.
+ScopedKey OpenKey(HKEY root, const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return ScopedKey();
+    return ScopedKey(key);
+}
 
 // Text data less its terminating NUL; zero bytes of data give the empty text.
 std::string TextOf(const std::vector<std::uint8_t>& data) {
@@ -72,11 +65,11 @@ std::string RegistryValue::ToText() const {
     return {};
 }
 
-bool cRegistry::KeyExists() const { return OpenKey(classKey_, sectionKey_).get() != nullptr; }
+bool cRegistry::KeyExists() const { return OpenKey(classKey_, sectionKey_).IsValid(); }
 
 RegistryValue cRegistry::Value() {
-    OpenKey key(classKey_, sectionKey_);
-    if (!key.get()) return default_;
+    ScopedKey key = OpenKey(classKey_, sectionKey_);
+    if (!key.IsValid()) return default_;
     DWORD type = REG_NONE, size = 0;
     LONG status = RegQueryValueExA(key.get(), valueKey_.c_str(), nullptr, &type, nullptr, &size);
     if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) return default_;

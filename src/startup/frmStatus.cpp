@@ -45,7 +45,7 @@ void frmStatus::Create() {
     POINT corner = CentredPosition(size);
     window = CreateWindowExA(kExStyle, kClassName, "", kStyle, corner.x, corner.y, size.cx, size.cy, nullptr,
                              nullptr, GetModuleHandleA(nullptr), nullptr);
-    font = Font(8.25, dpi);
+    font = ArialFont(8.25, dpi);
     lblInfo = CreateWindowExA(0, "STATIC", "#", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, window,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(lblInfo, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);

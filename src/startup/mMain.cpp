@@ -77,6 +77,10 @@ void Main(const std::string& exeFolder, const std::string& arguments) {
 
 int RunMessageLoop() {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchEvent(msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        DispatchEvent(msg);
+        // A failure no command caught ends the program with its message (WinMain).
+        RethrowMainWindowFailure();
+    }
     return static_cast<int>(msg.wParam);
 }

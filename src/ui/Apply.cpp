@@ -7,10 +7,12 @@
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
 #include "database/FileOps.h"
+#include "database/Listing.h"
 #include "database/TextFile.h"
 #include "startup/Errors.h"
 #include "startup/GameInstall.h"
 #include "startup/Host.h"
+#include "startup/ScopedHandles.h"
 #include "startup/frmStatus.h"
 #include "ui/mExternal.h"
 
@@ -20,11 +22,6 @@ namespace {
 constexpr char kFreshSuffix[] = ".vantrell-new";
 constexpr char kOldSuffix[] = ".vantrell-old";
 
-bool FolderExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 void RemoveLeftover(const std::string& path) {
     if (FolderExists(path)) DeleteFolderTree(path);
 }
@@ -33,27 +30,18 @@ void RemoveLeftover(const std::string& path) {
 // out: a file that another program holds open keeps the old folder in place.
 void CheckRemovable(const std::string& folder) {
     std::string base = folder + "\\";
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((base + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
-    struct FindCloser {
-        HANDLE handle;
-        ~FindCloser() { FindClose(handle); }
-    } closer{find};
-    do {
-        std::string name = found.cFileName;
+    for (const ListedEntry& entry : ListEntries(base + "*", Listing::Everything)) {
         // A link is removed as a link; what it points to is not ours to check.
-        if (name == "." || name == ".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-        std::string path = base + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (entry.IsDotEntry() || entry.IsLink()) continue;
+        std::string path = base + entry.name;
+        if (entry.IsFolder()) {
             CheckRemovable(path);
             continue;
         }
-        HANDLE file = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) ThrowLastError("Could not replace", path);
-        CloseHandle(file);
-    } while (FindNextFileA(find, &found));
+        ScopedFile file(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file.IsValid()) ThrowLastError("Could not replace", path);
+    }
 }
 
 void WriteAssignmentFile() { ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(gAppliedPlaceholders)); }
@@ -62,41 +50,28 @@ void WriteAssignmentFile() { ReplaceFileContent(gAppDir + kAssignmentFile, Assig
 // on failure removes what was built and passes the failure on.
 void BuildFreshFolder(const std::string& fresh, const PlaceholderEntry& chosen) {
     CreateFolder(fresh);
-    try {
-        CopyFolderFiles(CdCarFolder(chosen.Folder), fresh, chosen.Folder);
-        CopyFolderFiles(CarDataFolder(gCars(chosen.CarIndex).DataFolder), fresh, chosen.Folder);
-    } catch (...) {
-        try {
-            DeleteFolderTree(fresh);
-        } catch (...) {
-            // The first failure is the one to report; the leftover goes next time.
-        }
-        throw;
-    }
+    TempPath building(fresh, TempPath::Kind::Folder);
+    CopyFolderFiles(CdCarFolder(chosen.Folder), fresh, chosen.Folder);
+    CopyFolderFiles(CarDataFolder(gCars(chosen.CarIndex).DataFolder), fresh, chosen.Folder);
+    building.Keep();
 }
 
 // Puts the fresh folder in the game folder's place; on failure the game
 // folder is as it was and the fresh one is gone.
 void SwapIn(const std::string& fresh, const std::string& game, const std::string& old) {
+    TempPath unplaced(fresh, TempPath::Kind::Folder);
     bool hadOld = FolderExists(game);
+    if (hadOld) {
+        CheckRemovable(game);
+        RenameFolder(game, old);
+    }
     try {
-        if (hadOld) {
-            CheckRemovable(game);
-            RenameFolder(game, old);
-        }
-        try {
-            RenameFolder(fresh, game);
-        } catch (...) {
-            if (hadOld) MoveFileA(old.c_str(), game.c_str());  // back in place; the rename's failure is reported
-            throw;
-        }
+        RenameFolder(fresh, game);
     } catch (...) {
-        try {
-            DeleteFolderTree(fresh);
-        } catch (...) {
-        }
+        if (hadOld) MoveFileA(old.c_str(), game.c_str());  // back in place; the rename's failure is reported
         throw;
     }
+    unplaced.Keep();
 }
 
 // Rebuilds placeholder i's game folder; the old content is left beside it

@@ -1,9 +1,7 @@
 #include "ui/Layout.h"
 
 int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
+    int dpi = GetDeviceCaps(ScopedGetDC(nullptr).get(), LOGPIXELSX);
     return dpi > 0 ? dpi : 96;
 }
 
@@ -12,7 +10,7 @@ RECT TwipsRect::ToPixels(int dpi) const {
     return RECT{x, y, x + TwipsToPixels(width, dpi), y + TwipsToPixels(height, dpi)};
 }
 
-Font::Font(double points, int dpi, bool bold, bool underline) {
+Font ArialFont(double points, int dpi, bool bold, bool underline) {
     LOGFONTA description{};
     description.lfHeight = -static_cast<LONG>(points * dpi / 72.0 + 0.5);
     description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -20,20 +18,7 @@ Font::Font(double points, int dpi, bool bold, bool underline) {
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfQuality = DEFAULT_QUALITY;
     lstrcpynA(description.lfFaceName, "Arial", LF_FACESIZE);
-    handle_ = CreateFontIndirectA(&description);
-}
-
-Font::~Font() {
-    if (handle_) DeleteObject(handle_);
-}
-
-Font& Font::operator=(Font&& other) noexcept {
-    if (this != &other) {
-        if (handle_) DeleteObject(handle_);
-        handle_ = other.handle_;
-        other.handle_ = nullptr;
-    }
-    return *this;
+    return Font(CreateFontIndirectA(&description));
 }
 
 void RegisterFormClass(const char* className, WNDPROC procedure, const char* iconName) {
@@ -65,11 +50,9 @@ POINT CentredPosition(SIZE size, HWND owner) {
 }
 
 SIZE TextExtent(HWND window, HFONT font, const std::string& text) {
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font);
+    ScopedGetDC dc(window);
+    ScopedSelect selected(dc.get(), font);
     SIZE extent{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
     return extent;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "startup/ScopedHandles.h"
+
 // Pixels per logical inch of the screen (96 at 100 %, 120 at 125 %, 144 at 150 %).
 int ScreenDpi();
 inline int TwipsToPixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
@@ -15,21 +17,10 @@ struct TwipsRect {
     RECT ToPixels(int dpi) const;
 };
 
-// Owns a font and deletes it.
-class Font {
-public:
-    Font() = default;
-    Font(double points, int dpi, bool bold = false, bool underline = false);
-    ~Font();
-    Font(Font&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-    Font& operator=(Font&& other) noexcept;
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    HFONT get() const { return handle_; }
-
-private:
-    HFONT handle_ = nullptr;
-};
+// A font of the program's windows, deleted when it goes.
+using Font = ScopedGdiObject<HFONT>;
+// Arial at `points` for a display of `dpi` pixels per inch.
+Font ArialFont(double points, int dpi, bool bold = false, bool underline = false);
 
 // Registers a window class of this program once: the dialog face colour as
 // background, the arrow pointer, and the icon resource when one is named.

@@ -3,12 +3,11 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "startup/Errors.h"
-#include "startup/Host.h"
+#include "ui/Form.h"
 #include "ui/Layout.h"
 #include "ui/mExternal.h"
 
@@ -60,22 +59,19 @@ std::string VersionText() {
            "   rev " + std::to_string(LOWORD(info->dwFileVersionLS));
 }
 
-class frmAbout {
+class frmAbout final : public Form {
 public:
     explicit frmAbout(HWND owner);
     ~frmAbout();
-    frmAbout(const frmAbout&) = delete;
-    frmAbout& operator=(const frmAbout&) = delete;
 
     // Creates the labels and sets the version text.
     void Load();
     // Shows the box and handles events until it has closed, keeping the owner
     // disabled meanwhile; rethrows a failure of the box's event handling.
     void RunModal();
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HWND AddLabel(int id, int leftTwips, int topTwips, HFONT font, const std::string& text);
     void AddNotice(int id, TwipsRect place, const char* text);
     void SetLabelText(HWND label, const std::string& text);
@@ -85,22 +81,18 @@ private:
     void PaintLines();
 
     HWND owner_;
-    HWND window_ = nullptr;
     HWND lblName_ = nullptr;
-    int dpi_ = ScreenDpi();
-    Font font_{8.25, dpi_};
-    Font boldFont_{8.25, dpi_, true};
-    Font underlinedFont_{8.25, dpi_, false, true};
-    Font smallFont_{6.75, dpi_};
+    Font font_ = ArialFont(8.25, dpi_);
+    Font boldFont_ = ArialFont(8.25, dpi_, true);
+    Font underlinedFont_ = ArialFont(8.25, dpi_, false, true);
+    Font smallFont_ = ArialFont(6.75, dpi_);
     bool nameUnderlined_ = false;
     bool pressedOnName_ = false;
     bool pressed_ = false;
-    bool closed_ = false;
-    std::exception_ptr failure_;
 };
 
-frmAbout::frmAbout(HWND owner) : owner_(owner) {
-    RegisterFormClass(kClassName, frmAbout::WindowProc);
+frmAbout::frmAbout(HWND owner) : Form(ScreenDpi()), owner_(owner) {
+    RegisterFormClass(kClassName, FormProc<frmAbout>);
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
                                     kStyle, kExStyle);
     POINT corner = CentredPosition(size, owner);
@@ -130,21 +122,15 @@ void frmAbout::Load() {
 // A one-line label sized to its text. Without SS_NOTIFY a label lets the mouse
 // through to the box, which decides itself what was clicked or hovered.
 HWND frmAbout::AddLabel(int id, int leftTwips, int topTwips, HFONT font, const std::string& text) {
-    HWND label = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
-                                 TwipsToPixels(leftTwips, dpi_), TwipsToPixels(topTwips, dpi_), 0, 0, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HWND label =
+        AddChild("STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, TwipsRect{leftTwips, topTwips, 0, 0}, id, font);
     SetLabelText(label, text);
     return label;
 }
 
 // A small centred notice that wraps inside its fixed box.
 void frmAbout::AddNotice(int id, TwipsRect place, const char* text) {
-    RECT pixels = place.ToPixels(dpi_);
-    HWND label = CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, pixels.left,
-                                 pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_.get()), FALSE);
+    AddChild("STATIC", text, SS_CENTER | SS_NOPREFIX, place, id, smallFont_.get());
 }
 
 // Sized to the text, one blank wider: some renderers draw a line a pixel or two
@@ -189,37 +175,14 @@ void frmAbout::SetNameUnderlined(bool underlined) {
 }
 
 void frmAbout::PaintLines() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window_, &paint);
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+    ScopedPaint dc(window_);
+    ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT)));
+    ScopedSelect selected(dc.get(), pen.get());
     int left = TwipsToPixels(kLineLeftTwips, dpi_), right = TwipsToPixels(kLineRightTwips, dpi_);
     for (int twips : {kLine1Twips, kLine2Twips}) {
         int y = TwipsToPixels(twips, dpi_);
-        MoveToEx(dc, left, y, nullptr);
-        LineTo(dc, right, y);
-    }
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    EndPaint(window_, &paint);
-}
-
-LRESULT CALLBACK frmAbout::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* creating = static_cast<frmAbout*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        creating->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating));
-    }
-    auto* box = reinterpret_cast<frmAbout*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!box) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    try {
-        return box->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        // No exception may cross the system's frames: it leaves through RunModal.
-        box->failure_ = std::current_exception();
-        box->closed_ = true;
-        return 0;
+        MoveToEx(dc.get(), left, y, nullptr);
+        LineTo(dc.get(), right, y);
     }
 }
 
@@ -274,18 +237,12 @@ LRESULT frmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void frmAbout::RunModal() {
     bool ownerWasEnabled = owner_ && !EnableWindow(owner_, FALSE);
     ShowWindow(window_, SW_SHOW);
-    while (!closed_) {
-        MSG msg;
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that owns it
-        if (got <= 0) break;
-        DispatchEvent(msg);
-    }
+    RunModalLoop([this] { return closed_; });
     // The owner takes input again before the box goes, so activation returns to it.
     if (ownerWasEnabled) EnableWindow(owner_, TRUE);
     if (IsWindow(window_)) DestroyWindow(window_);
     window_ = nullptr;
-    if (failure_) std::rethrow_exception(failure_);
+    RethrowFailure();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "startup/Host.h"
 #include "startup/frmStatus.h"
 #include "ui/Apply.h"
+#include "ui/Form.h"
 #include "ui/Layout.h"
 #include "ui/mExternal.h"
 
@@ -51,18 +52,15 @@ std::string ChoiceText(const CarEntry& car) {
     return first == std::string::npos ? car.Name : car.Name + " (" + car.Author + ")";
 }
 
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
 
-class frmMain final : public WindowMessageHandler {
+class frmMain final : public WindowMessageHandler, public Form {
 public:
-    explicit frmMain(int dpi) : dpi_(dpi) {}
+    explicit frmMain(int dpi) : Form(dpi) {}
     ~frmMain() override {
         if (window_) DestroyWindow(window_);
-        if (picture_) DeleteObject(picture_);
     }
 
-    HWND Window() const { return window_; }
     void Load();
     void FillList();
     void Show();
@@ -72,13 +70,10 @@ public:
     LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         return HandleMainWindowMessage(window, message, wParam, lParam);
     }
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void Attach(HWND window) { window_ = window; }
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void PointerOver(HWND control);
 
 private:
-    HWND AddControl(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
-                    DWORD exStyle = 0);
     HWND AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText);
     void AddRow(int placeholder);
     void ShowRowCar(int row, int car);
@@ -94,13 +89,11 @@ private:
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void Paint();
 
-    int dpi_;
-    HWND window_ = nullptr;
     HWND lv_ = nullptr, cboCar_ = nullptr;
     HWND cmdRun_ = nullptr, cmdAddCar_ = nullptr, cmdApply_ = nullptr, cmdClose_ = nullptr;
     HWND lblTitle_ = nullptr, lblInfo0_ = nullptr, lblInfo2_ = nullptr, lblOstrelLink_ = nullptr, imgLeft_ = nullptr;
     Font titleFont_, textFont_, linkUnderlinedFont_;
-    HBITMAP picture_ = nullptr;
+    ScopedGdiObject<HBITMAP> picture_;
     bool linkUnderlined_ = false;
     bool choicesOpen_ = false;  // the drop-down was enabled by a first row selection
     bool busy_ = false;         // a command is running
@@ -110,7 +103,7 @@ std::unique_ptr<frmMain> gForm;
 
 void frmMain::Load() {
     InitCommonControls();
-    RegisterFormClass(kClassName, MainProc, "VANTRELL");
+    RegisterFormClass(kClassName, FormProc<frmMain>, "VANTRELL");
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
                                     kStyle, kExStyle);
     POINT corner = CentredPosition(size);
@@ -124,29 +117,30 @@ void frmMain::Load() {
                  reinterpret_cast<LPARAM>(LoadImageA(instance, "VANTRELL", IMAGE_ICON,
                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                      LR_SHARED)));
-    picture_ = static_cast<HBITMAP>(LoadImageA(instance, "IMGLEFT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    picture_ = ScopedGdiObject<HBITMAP>(
+        static_cast<HBITMAP>(LoadImageA(instance, "IMGLEFT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 
-    titleFont_ = Font(12, dpi_, true);
-    textFont_ = Font(8.25, dpi_);
-    linkUnderlinedFont_ = Font(8.25, dpi_, false, true);
+    titleFont_ = ArialFont(12, dpi_, true);
+    textFont_ = ArialFont(8.25, dpi_);
+    linkUnderlinedFont_ = ArialFont(8.25, dpi_, false, true);
 
     // Created in focus order: the tab order follows it.
-    lv_ = AddControl(WC_LISTVIEWA, "", WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kList,
-                     kMainList, textFont_.get(), WS_EX_CLIENTEDGE);
+    lv_ = AddChild(WC_LISTVIEWA, "", WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kList,
+                   kMainList, textFont_.get(), WS_EX_CLIENTEDGE);
     TwipsRect choiceBox = kCarChoice;
     choiceBox.height += kDropDownListTwips;
-    cboCar_ = AddControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, choiceBox,
-                         kMainCarChoice, textFont_.get());
+    cboCar_ = AddChild("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, choiceBox,
+                       kMainCarChoice, textFont_.get());
     EnableWindow(cboCar_, FALSE);
-    cmdRun_ = AddControl("BUTTON", "&Run NFS HP2", WS_TABSTOP | BS_PUSHBUTTON, kRun, kMainRun, textFont_.get());
-    cmdAddCar_ = AddControl("BUTTON", "A&dd Car", WS_TABSTOP | BS_PUSHBUTTON, kAddCar, kMainAddCar, textFont_.get());
-    cmdApply_ = AddControl("BUTTON", "&Apply Changes", WS_TABSTOP | BS_PUSHBUTTON, kApply, kMainApply,
-                           textFont_.get());
-    cmdClose_ = AddControl("BUTTON", "&Close", WS_TABSTOP | BS_PUSHBUTTON, kClose, kMainClose, textFont_.get());
+    cmdRun_ = AddChild("BUTTON", "&Run NFS HP2", WS_TABSTOP | BS_PUSHBUTTON, kRun, kMainRun, textFont_.get());
+    cmdAddCar_ = AddChild("BUTTON", "A&dd Car", WS_TABSTOP | BS_PUSHBUTTON, kAddCar, kMainAddCar, textFont_.get());
+    cmdApply_ = AddChild("BUTTON", "&Apply Changes", WS_TABSTOP | BS_PUSHBUTTON, kApply, kMainApply,
+                         textFont_.get());
+    cmdClose_ = AddChild("BUTTON", "&Close", WS_TABSTOP | BS_PUSHBUTTON, kClose, kMainClose, textFont_.get());
 
     // The picture and the labels take pointer moves themselves (SS_NOTIFY), so
     // only the window's own background resets the link.
-    imgLeft_ = AddControl("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kPicture, kMainPicture, nullptr);
+    imgLeft_ = AddChild("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kPicture, kMainPicture, nullptr);
     lblTitle_ = AddLabel("Vantrell", kTitle, kMainTitle, titleFont_.get(), true);
     lblInfo2_ = AddLabel("Car for Placeholder: ", kInfoChoice, kMainInfoChoice, textFont_.get(), true);
     lblInfo0_ = AddLabel(
@@ -170,19 +164,8 @@ void frmMain::Load() {
     AddAboutEntry(window_, this);
 }
 
-HWND frmMain::AddControl(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
-                         DWORD exStyle) {
-    RECT box = place.ToPixels(dpi_);
-    HWND control = CreateWindowExA(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, box.left, box.top,
-                                   box.right - box.left, box.bottom - box.top, window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                                   nullptr);
-    if (font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
-
 HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText) {
-    HWND label = AddControl("STATIC", text, SS_NOTIFY | SS_NOPREFIX, place, id, font);
+    HWND label = AddChild("STATIC", text, SS_NOTIFY | SS_NOPREFIX, place, id, font);
     if (sizedToText) {
         SIZE extent = TextExtent(label, font, text);
         SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -359,31 +342,25 @@ void frmMain::OnCommand(int id, int code) {
 
 void frmMain::DrawPicture(const DRAWITEMSTRUCT& item) {
     BITMAP size{};
-    GetObjectA(picture_, sizeof size, &size);
-    HDC source = CreateCompatibleDC(item.hDC);
-    HGDIOBJ old = SelectObject(source, picture_);
+    GetObjectA(picture_.get(), sizeof size, &size);
+    ScopedMemoryDc source(CreateCompatibleDC(item.hDC));
+    ScopedSelect selected(source.get(), picture_.get());
     SetStretchBltMode(item.hDC, HALFTONE);
     SetBrushOrgEx(item.hDC, 0, 0, nullptr);
     StretchBlt(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right - item.rcItem.left,
-               item.rcItem.bottom - item.rcItem.top, source, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
+               item.rcItem.bottom - item.rcItem.top, source.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
 }
 
 void frmMain::Paint() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window_, &paint);
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
-    HGDIOBJ old = SelectObject(dc, pen);
+    ScopedPaint dc(window_);
+    ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW)));
+    ScopedSelect selected(dc.get(), pen.get());
     int y = TwipsToPixels(kLineTopTwips, dpi_);
-    MoveToEx(dc, TwipsToPixels(kLineLeftTwips, dpi_), y, nullptr);
-    LineTo(dc, TwipsToPixels(kLineRightTwips, dpi_), y);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-    EndPaint(window_, &paint);
+    MoveToEx(dc.get(), TwipsToPixels(kLineLeftTwips, dpi_), y, nullptr);
+    LineTo(dc.get(), TwipsToPixels(kLineRightTwips, dpi_), y);
 }
 
-LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -406,7 +383,7 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_DRAWITEM: {
             auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            if (item->hwndItem == imgLeft_ && picture_) DrawPicture(*item);
+            if (item->hwndItem == imgLeft_ && picture_.IsValid()) DrawPicture(*item);
             return TRUE;
         }
         case WM_PAINT:
@@ -440,17 +417,6 @@ LRESULT frmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<frmMain*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-        form->Attach(window);
-    }
-    auto* form = reinterpret_cast<frmMain*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!form || form->Window() != window) return DefWindowProcA(window, message, wParam, lParam);
-    return form->OnMessage(message, wParam, lParam);
-}
-
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
     if (message == WM_MOUSEMOVE) reinterpret_cast<frmMain*>(form)->PointerOver(label);
     return DefSubclassProc(label, message, wParam, lParam);
@@ -468,3 +434,7 @@ void RunWindowStage(int dpi) {
 }
 
 HWND MainWindowHandle() { return gForm ? gForm->Window() : nullptr; }
+
+void RethrowMainWindowFailure() {
+    if (gForm) gForm->RethrowFailure();
+}

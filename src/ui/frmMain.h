@@ -9,6 +9,8 @@ void RunWindowStage(int dpi = 0);
 
 // The main window once the window stage has made it, until it is destroyed; else nullptr.
 HWND MainWindowHandle();
+// Throws what a handler of the main window failed with, if one did.
+void RethrowMainWindowFailure();
 
 // Control identifiers of the main window (cmdClose is the window's cancel button).
 enum MainControlId : int {

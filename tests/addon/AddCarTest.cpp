@@ -15,7 +15,9 @@
 #include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
 #include "support/FakeHost.h"
+#include "support/StatusNotices.h"
 #include "support/TempFolder.h"
+#include "support/Texts.h"
 #include "ui/frmMain.h"
 
 using testing::Contains;
@@ -26,58 +28,10 @@ using testing::Not;
 
 namespace {
 
-// Every text the status notice shows, in order.
-class NoticeRecorder {
-public:
-    NoticeRecorder() : hook_(SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId())) {
-        gRecorder = this;
-    }
-    ~NoticeRecorder() {
-        UnhookWindowsHookEx(hook_);
-        gRecorder = nullptr;
-    }
-    std::vector<std::string> texts;
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && call->message == WM_SETTEXT && gRecorder) {
-            char kind[64] = "";
-            GetClassNameA(GetParent(call->hwnd), kind, sizeof kind);
-            if (std::string(kind) == "VantrellStatus")
-                gRecorder->texts.emplace_back(reinterpret_cast<const char*>(call->lParam));
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static NoticeRecorder* gRecorder;
-    HHOOK hook_;
-};
-NoticeRecorder* NoticeRecorder::gRecorder = nullptr;
-
 const std::string kNoInfoQuestion =
     "The file you selected does not have the required information to add a car. This file might not contain a NFS "
     "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
     "continue?";
-
-std::vector<std::string> FoldersIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        std::string name = found.cFileName;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-int LineCount(const std::string& text) {
-    int lines = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
-    return lines;
-}
 
 // The sample game's CD and Vantrell's folder with a fresh database, the main
 // window on screen, and TEMP pointing to a folder of the test's own.
@@ -124,14 +78,13 @@ protected:
         return folders;
     }
     std::vector<std::string> TemporaryFiles() { return FilesIn(temp / "tmp"); }
-    bool StatusVisible() { return StatusWindowHandle() && IsWindowVisible(StatusWindowHandle()); }
     // Nothing at all was left behind by a run that added no car.
     void ExpectNothingChanged() {
         EXPECT_THAT(StoreFolders(), IsEmpty());
         EXPECT_THAT(TemporaryFiles(), IsEmpty());
         EXPECT_EQ(CarList(), carListBefore);
         EXPECT_EQ(gCars.Count(), carsBefore);
-        EXPECT_FALSE(StatusVisible());
+        EXPECT_FALSE(NoticeVisible());
     }
     HWND CarChoice() { return GetDlgItem(MainWindowHandle(), kMainCarChoice); }
     void ClickAddCar() { SendMessageA(GetDlgItem(MainWindowHandle(), kMainAddCar), BM_CLICK, 0, 0); }
@@ -184,7 +137,7 @@ TEST_F(AddCarTest, APackageWithAnInfoBlockIsAddedWithItsNoticesInOrder) {
     ASSERT_EQ(gCars.Count(), carsBefore + 1);
     EXPECT_EQ(gCars(carsBefore + 1).DataFolder, folders[0]);
     EXPECT_THAT(TemporaryFiles(), IsEmpty());
-    EXPECT_FALSE(StatusVisible());
+    EXPECT_FALSE(NoticeVisible());
 
     const std::vector<std::string>& texts = notices.texts;
     ASSERT_GE(texts.size(), 4u);
@@ -404,7 +357,7 @@ TEST_F(AddCarTest, AMissingCarStoreIsReportedAndNothingIsLeft) {
     EXPECT_FALSE(Exists(gAppDir + "cardata"));
     EXPECT_EQ(CarList(), carListBefore);
     EXPECT_THAT(TemporaryFiles(), IsEmpty());
-    EXPECT_FALSE(StatusVisible());
+    EXPECT_FALSE(NoticeVisible());
 }
 
 TEST_F(AddCarTest, WhenEveryStoreNameIsTakenTheCommandSaysSo) {
@@ -418,7 +371,7 @@ TEST_F(AddCarTest, WhenEveryStoreNameIsTakenTheCommandSaysSo) {
     EXPECT_THAT(host.asked[0].text, HasSubstr(gAppDir + "cardata"));
     EXPECT_EQ(FoldersIn(gAppDir + "cardata\\").size(), 10000u);
     EXPECT_THAT(TemporaryFiles(), IsEmpty());
-    EXPECT_FALSE(StatusVisible());
+    EXPECT_FALSE(NoticeVisible());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
+#include "support/Texts.h"
 #include "ui/frmMain.h"
 
 namespace {
@@ -18,17 +19,6 @@ const std::vector<std::string> kStockFolders = {
     "911t", "barch",   "carrgt", "cl55amg",  "clkgtr", "cobrar", "corvz06", "crnvic",
     "diablovt", "elise", "f1",   "f1lm",     "f50",    "hsvcgts", "m5",     "modenas",
     "murcie", "speedstr", "ts50", "vanq",    "viprgts", "vx220",  "xkr",     "z8"};
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-int LineCount(const std::string& text) {
-    int lines = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
-    return lines;
-}
 
 class CarDatabaseTest : public testing::Test {
 protected:
@@ -53,13 +43,10 @@ protected:
     // The stock folders as the system lists the CD's car folder, lower case.
     std::vector<std::string> ListedStockFolders() {
         std::vector<std::string> folders;
-        WIN32_FIND_DATAA found;
-        HANDLE find = FindFirstFileA((gCdDrive + "Cars\\*.*").c_str(), &found);
-        do {
-            std::string name = Lower(found.cFileName);
+        for (const FolderEntry& entry : ListFolder(gCdDrive + "Cars")) {
+            std::string name = Lower(entry.name);
             if (std::count(kStockFolders.begin(), kStockFolders.end(), name)) folders.push_back(name);
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
+        }
         return folders;
     }
 

@@ -1,17 +1,17 @@
 #include <windows.h>
-#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <regex>
 
 #include "database/FileOps.h"
 #include "startup/Errors.h"
 #include "startup/frmStatus.h"
 #include "support/FakeHost.h"
+#include "support/StatusNotices.h"
 #include "support/TempFolder.h"
+#include "support/UnixTools.h"
 
 namespace {
 
@@ -23,102 +23,6 @@ void SetAttributes(const std::string& path, DWORD attributes) { SetFileAttribute
 bool HasNormalAttributes(const std::string& path) {
     DWORD attributes = Attributes(path);
     return attributes == FILE_ATTRIBUTE_NORMAL || attributes == FILE_ATTRIBUTE_ARCHIVE;
-}
-
-std::string StatusText() {
-    HWND label = GetWindow(StatusWindowHandle(), GW_CHILD);
-    char text[256] = "";
-    GetWindowTextA(label, text, sizeof text);
-    return text;
-}
-
-bool StatusVisible() { return StatusWindowHandle() && IsWindowVisible(StatusWindowHandle()); }
-
-// Records every text the status notice shows while it lives.
-class NoticeRecorder {
-public:
-    NoticeRecorder() {
-        ShowStatus("#");
-        HideStatus();
-        label_ = GetWindow(StatusWindowHandle(), GW_CHILD);
-        recorder_ = this;
-        original_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(label_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NoticeRecorder::Proc)));
-    }
-    ~NoticeRecorder() {
-        SetWindowLongPtrA(label_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
-        recorder_ = nullptr;
-    }
-    std::vector<std::string> notices;
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_SETTEXT) recorder_->notices.emplace_back(reinterpret_cast<const char*>(lParam));
-        return CallWindowProcA(recorder_->original_, window, message, wParam, lParam);
-    }
-    static inline NoticeRecorder* recorder_ = nullptr;
-    HWND label_;
-    WNDPROC original_;
-};
-
-
-std::string UnixPath(const std::string& path) {
-    using ToUnix = char*(CDECL*)(const WCHAR*);
-    auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
-    if (!toUnix) return {};
-    std::wstring wide(path.begin(), path.end());
-    char* unix = toUnix(wide.c_str());
-    std::string result = unix ? unix : "";
-    HeapFree(GetProcessHeap(), 0, unix);
-    return result;
-}
-
-// Runs a shell command of the machine under Wine (which starts its ELF programs
-// too, but does not wait for them) and waits until it has finished; false when
-// it cannot be run.
-bool RunUnixCommand(const std::string& command, const std::string& scratchFolder) {
-    std::string marker = scratchFolder + "unix-command-done";
-    std::string commandLine = "/bin/sh -c \"" + command + "; touch '" + UnixPath(marker) + "'\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    for (int wait = 0; wait < 2000 && GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES; ++wait) Sleep(5);
-    return DeleteFileA(marker.c_str());
-}
-
-// A junction through FSCTL_SET_REPARSE_POINT; Wine 8 does not support that, but
-// shows a Unix symbolic link to a folder as a reparse point, so there the link
-// is made with ln.
-bool MakeFolderLink(const std::string& link, const std::string& target, const std::string& scratchFolder) {
-    struct MountPoint {
-        DWORD tag;
-        WORD dataLength, reserved, substituteOffset, substituteLength, printOffset, printLength;
-        WCHAR names[2 * MAX_PATH + 8];
-    } request{};
-    std::wstring substitute = L"\\??\\" + std::wstring(target.begin(), target.end());
-    WORD bytes = static_cast<WORD>(substitute.size() * sizeof(WCHAR));
-    std::memcpy(request.names, substitute.c_str(), bytes + sizeof(WCHAR));
-    request.tag = IO_REPARSE_TAG_MOUNT_POINT;
-    request.substituteLength = bytes;
-    request.printOffset = bytes + sizeof(WCHAR);
-    request.dataLength = static_cast<WORD>(8 + bytes + 2 * sizeof(WCHAR));
-    CreateDirectoryA(link.c_str(), nullptr);
-    HANDLE handle = CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    DWORD returned;
-    bool made = handle != INVALID_HANDLE_VALUE &&
-                DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, &request, request.dataLength + 8, nullptr, 0,
-                                &returned, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    if (made) return true;
-    RemoveDirectoryA(link.c_str());
-    return RunUnixCommand("ln -s '" + UnixPath(target) + "' '" + UnixPath(link) + "'", scratchFolder) &&
-           (Attributes(link) & FILE_ATTRIBUTE_REPARSE_POINT) && Attributes(link) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Empty files "vantrell<n>.zip" for n = 1 to 9999 but `skipped`. Wine creates a
@@ -134,10 +38,6 @@ void MakeTempNames(const std::string& folder, int skipped) {
         if (number != skipped)
             CloseHandle(CreateFileA((folder + "vantrell" + std::to_string(number) + ".zip").c_str(), GENERIC_WRITE, 0,
                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-void RemoveFolderLink(const std::string& link, const std::string& scratchFolder) {
-    if (!RemoveDirectoryA(link.c_str())) RunUnixCommand("rm -f '" + UnixPath(link) + "'", scratchFolder);
 }
 
 class FileOpsTest : public testing::Test {
@@ -227,10 +127,10 @@ TEST_P(CopyFolderFilesTest, CopiesOrdinaryFilesAndReplacesTheirNamesakes) {
     CopyFolderFiles(source + GetParam().sourceEnd, destination + GetParam().destinationEnd, "z8");
 
     EXPECT_EQ(host.pumps, 2);
-    std::sort(recorder.notices.begin(), recorder.notices.end());
-    EXPECT_EQ(recorder.notices,
+    std::sort(recorder.texts.begin(), recorder.texts.end());
+    EXPECT_EQ(recorder.texts,
               (std::vector<std::string>{"Copying file body.geo for 'z8'...", "Copying file skin.tga for 'z8'..."}));
-    EXPECT_FALSE(StatusVisible());
+    EXPECT_FALSE(NoticeVisible());
     std::vector<std::string> files = FilesIn(destination);
     // Either spelling of the overwritten file may stay.
     std::replace(files.begin(), files.end(), std::string("SKIN.TGA"), std::string("skin.tga"));
@@ -254,7 +154,7 @@ TEST_F(FileOpsTest, CopyFolderFilesNamesTheFileItCannotCopyAndHidesTheNotice) {
     } catch (const SystemError& error) {
         EXPECT_NE(std::string(error.what()).find(temp / "missing\\car.ini"), std::string::npos);
     }
-    EXPECT_FALSE(StatusVisible());
+    EXPECT_FALSE(NoticeVisible());
 }
 
 TEST_F(FileOpsTest, CopyFolderFilesFromAnEmptyFolderStillHidesTheNotice) {
@@ -262,14 +162,14 @@ TEST_F(FileOpsTest, CopyFolderFilesFromAnEmptyFolderStillHidesTheNotice) {
     MakeFolders(temp / "game");
     ShowStatus("Applying changes...");
     CopyFolderFiles(temp / "cardata\\blank", temp / "game", "z8");
-    EXPECT_FALSE(StatusVisible());
+    EXPECT_FALSE(NoticeVisible());
     EXPECT_EQ(host.pumps, 0);
 
     ShowStatus("Applying changes...");
     WriteFile(temp / "cardata\\blank\\a.txt", "a");
     CopyFolderFiles(temp / "cardata\\blank", temp / "game", "");
-    EXPECT_TRUE(StatusVisible());
-    EXPECT_EQ(StatusText(), "Applying changes...");
+    EXPECT_TRUE(NoticeVisible());
+    EXPECT_EQ(ShownNotice(), "Applying changes...");
     HideStatus();
 }
 
@@ -344,6 +244,69 @@ TEST_F(FileOpsTest, RenameFolderMovesAFolderButNeverOverAnother) {
     RenameFolder(temp / "new\\", temp / "old");
     EXPECT_EQ(ReadFile(temp / "old\\car.viv"), "n");
     EXPECT_EQ(ReadFile(temp / "gone\\car.viv"), "o");
+}
+
+TEST_F(FileOpsTest, TempPathRemovesWhatItGuardsUnlessKept) {
+    WriteFile(temp / "copy.zip", "z");
+    WriteFile(temp / "store\\sub\\car.viv", "c");
+    WriteFile(temp / "kept.zip", "k");
+    {
+        TempPath file(temp / "copy.zip", TempPath::Kind::File);
+        TempPath folder(temp / "store", TempPath::Kind::Folder);
+        TempPath kept(temp / "kept.zip", TempPath::Kind::File);
+        TempPath missing(temp / "never-made", TempPath::Kind::Folder);  // nothing to remove is no failure
+        kept.Keep();
+        EXPECT_EQ(kept.Path(), "");
+    }
+    EXPECT_FALSE(Exists(temp / "copy.zip"));
+    EXPECT_FALSE(Exists(temp / "store"));
+    EXPECT_EQ(ReadFile(temp / "kept.zip"), "k");
+}
+
+TEST_F(FileOpsTest, TempPathHandsItsGuardOnAndRemovesNowWhenAsked) {
+    WriteFile(temp / "one\\a.txt", "1");
+    WriteFile(temp / "two\\b.txt", "2");
+    TempPath moved;
+    {
+        TempPath one(temp / "one", TempPath::Kind::Folder);
+        moved = std::move(one);
+        EXPECT_EQ(one.Path(), "");
+    }
+    EXPECT_TRUE(Exists(temp / "one\\a.txt"));
+    moved = TempPath(temp / "two", TempPath::Kind::Folder);  // the guard it held before goes at once
+    EXPECT_FALSE(Exists(temp / "one"));
+    moved.Remove();
+    EXPECT_FALSE(Exists(temp / "two"));
+    EXPECT_THROW(TempPath(temp / "never-made", TempPath::Kind::Folder).Remove(), SystemError);
+}
+
+TEST_F(FileOpsTest, SingleFileAndFolderOperations) {
+    WriteFile(temp / "a.txt", "a");
+    CopyOneFile(temp / "a.txt", temp / "b.txt");
+    EXPECT_EQ(ReadFile(temp / "b.txt"), "a");
+    try {
+        CopyOneFile(temp / "missing.txt", temp / "c.txt");
+        FAIL() << "no error";
+    } catch (const SystemError& error) {
+        EXPECT_NE(std::string(error.what()).find("Could not copy \"" + temp / "missing.txt" + "\" to \""),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(NothingAt(temp / "a.txt"));
+    EXPECT_TRUE(NothingAt(temp / "c.txt"));
+    EXPECT_FALSE(FolderExists(temp / "a.txt"));
+    EXPECT_TRUE(CreateFolderIfFree(temp / "d", "Could not create the test folder"));
+    EXPECT_TRUE(FolderExists(temp / "d"));
+    EXPECT_FALSE(CreateFolderIfFree(temp / "d", "Could not create the test folder"));
+    EXPECT_FALSE(CreateFolderIfFree(temp / "a.txt", "Could not create the test folder"));
+    try {
+        CreateFolderIfFree(temp / "no\\such\\parent", "Could not create the test folder");
+        FAIL() << "no error";
+    } catch (const SystemError& error) {
+        EXPECT_NE(std::string(error.what()).find("Could not create the test folder \"" + temp / "no\\such\\parent"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 }  // namespace

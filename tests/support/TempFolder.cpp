@@ -6,14 +6,26 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/UnixTools.h"
+
 namespace {
 
 std::string WindowsPathOf(const char* variable, const std::string& relative) {
     const char* unixPath = std::getenv(variable);
     if (!unixPath) throw std::runtime_error(std::string(variable) + " is not set");
-    std::string path = std::string("Z:") + unixPath + "/" + relative;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
+    return WindowsPath(std::string(unixPath) + "/" + relative);
+}
+
+std::string FolderForm(const std::string& folder) { return folder.back() == '\\' ? folder : folder + "\\"; }
+
+// The names of the entries that `wanted` accepts, sorted.
+template <class Wanted>
+std::vector<std::string> SortedNames(const std::string& folder, Wanted wanted) {
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : ListFolder(folder))
+        if (wanted(entry)) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace
@@ -62,39 +74,45 @@ std::string ReadFile(const std::string& path) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
+bool FolderEntry::IsFolder() const { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
+
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+    std::vector<FolderEntry> entries;
     WIN32_FIND_DATAA found;
-    std::string base = folder.back() == '\\' ? folder : folder + "\\";
-    HANDLE find = FindFirstFileA((base + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    HANDLE find = FindFirstFileA((FolderForm(folder) + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return entries;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+        std::string name = found.cFileName;
+        if (name != "." && name != "..") entries.push_back({name, found.dwFileAttributes});
     } while (FindNextFileA(find, &found));
     FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
+    return entries;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    return SortedNames(folder, [](const FolderEntry& entry) { return !entry.IsFolder(); });
+}
+
+std::vector<std::string> FoldersIn(const std::string& folder) {
+    return SortedNames(folder, [](const FolderEntry& entry) { return entry.IsFolder(); });
+}
+
+std::vector<std::string> EntriesIn(const std::string& folder) {
+    return SortedNames(folder, [](const FolderEntry&) { return true; });
 }
 
 void RemoveTree(const std::string& path) {
-    std::string base = path.back() == '\\' ? path : path + "\\";
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((base + "*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string child = base + name;
-            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            bool isLink = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !isLink)
-                RemoveTree(child);
-            else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveDirectoryA(child.c_str());
-            else
-                DeleteFileA(child.c_str());
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
+    std::string base = FolderForm(path);
+    for (const FolderEntry& entry : ListFolder(base)) {
+        std::string child = base + entry.name;
+        SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        bool isLink = entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+        if (entry.IsFolder() && !isLink)
+            RemoveTree(child);
+        else if (entry.IsFolder())
+            RemoveDirectoryA(child.c_str());
+        else
+            DeleteFileA(child.c_str());
     }
     RemoveDirectoryA(base.substr(0, base.size() - 1).c_str());
 }

@@ -24,8 +24,21 @@ void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 void MakeFolders(const std::string& path);
 bool Exists(const std::string& path);
+
+struct FolderEntry {
+    std::string name;
+    unsigned long attributes;  // FILE_ATTRIBUTE_* bits
+    bool IsFolder() const;
+};
+// Every entry directly in a folder, hidden ones too, without "." and "..", in
+// the order the system lists them; none when the folder cannot be listed.
+std::vector<FolderEntry> ListFolder(const std::string& folder);
 // Names of the files directly in a folder (hidden ones too), sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
+// Names of the folders directly in a folder (hidden ones too), sorted.
+std::vector<std::string> FoldersIn(const std::string& folder);
+// Every entry directly in a folder, files and folders, sorted.
+std::vector<std::string> EntriesIn(const std::string& folder);
 // Removes a tree whatever the attributes (for cleanup only).
 void RemoveTree(const std::string& path);
 // A fixture made by tests/fixtures/make-fixtures, as a Windows path.

@@ -6,6 +6,9 @@
 #include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
 #include "support/FakeHost.h"
+#include "support/StatusNotices.h"
+#include "support/Texts.h"
+#include "support/UnixTools.h"
 #include "ui/Apply.h"
 #include "ui/SampleGame.h"
 
@@ -16,19 +19,6 @@ using testing::MatchesRegex;
 using testing::Pair;
 
 namespace {
-
-std::string ShownNotice() {
-    HWND window = StatusWindowHandle();
-    if (!window || !IsWindowVisible(window)) return "";
-    char text[256];
-    GetWindowTextA(FindWindowExA(window, nullptr, "STATIC", nullptr), text, sizeof text);
-    return text;
-}
-
-std::string Lower(std::string text) {
-    CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
 
 // A file held open the way a running game or a virus scanner holds it.
 class LockedFile {
@@ -44,13 +34,6 @@ private:
 
 class ApplyTest : public testing::Test {
 protected:
-    ApplyTest() {
-        // Each notice that was up while events were let through, once per change.
-        host.onPump = [this] {
-            std::string notice = ShownNotice();
-            if (!notice.empty() && (notices.empty() || notices.back() != notice)) notices.push_back(notice);
-        };
-    }
     ~ApplyTest() override { DestroyStatusWindow(); }
 
     void Choose(int placeholder, short car) { gPlaceholders(placeholder).CarIndex = car; }
@@ -58,7 +41,9 @@ protected:
 
     SampleGame sample;
     FakeHost host;
-    std::vector<std::string> notices;
+    // Each notice that was up while events were let through, once per change.
+    NoticeRecorder recorder{host};
+    std::vector<std::string>& notices = recorder.readable;
 };
 
 TEST_F(ApplyTest, RebuildsOnlyChangedPlaceholdersAndRecordsEveryOne) {
@@ -220,12 +205,6 @@ TEST_F(ApplyTest, RunAppliesPendingChangesFirst) {
     EXPECT_EQ(Assignment(), "911t=1\r\nf50=4\r\nxkr=3\r\n");
     ASSERT_EQ(host.shellCalls.size(), 1u);
     EXPECT_EQ(host.shellCalls[0].workingFolder, sample.game.substr(0, sample.game.size() - 1));
-}
-
-std::string WindowsPath(std::string unixPath) {
-    for (char& c : unixPath)
-        if (c == '/') c = '\\';
-    return "Z:" + unixPath;
 }
 
 // Once for real: the shell starts the sample game's program, which writes down

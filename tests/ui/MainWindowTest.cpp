@@ -81,7 +81,8 @@ void PickCar(int car) {
     for (LRESULT entry = 0; entry < count; ++entry) {
         if (SendMessageA(box, CB_GETITEMDATA, entry, 0) != car) continue;
         SendMessageA(box, CB_SETCURSEL, entry, 0);
-        SendMessageA(MainWindowHandle(), WM_COMMAND, MAKEWPARAM(kMainCarChoice, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+        SendMessageA(MainWindowHandle(), WM_COMMAND, MAKEWPARAM(kMainCarChoice, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(box));
         return;
     }
     ADD_FAILURE() << "no entry for car " << car;
@@ -485,7 +486,8 @@ TEST_F(MainWindowTest, NoSecondCommandStartsWhileOneRuns) {
             enabledDuringApply.emplace_back(id, IsWindowEnabled(Control(id)));
         closeBoxState = GetMenuState(GetSystemMenu(MainWindowHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND);
         for (int id : {kMainApply, kMainRun, kMainAddCar, kMainClose})
-            SendMessageA(MainWindowHandle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)));
+            SendMessageA(MainWindowHandle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(Control(id)));
         SendMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
     };
 

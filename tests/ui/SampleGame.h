@@ -28,5 +28,3 @@ public:
 
 // Every file directly in a folder (hidden ones too) with its bytes.
 std::map<std::string, std::string> FolderContents(const std::string& folder);
-// Every entry directly in a folder, files and folders, sorted.
-std::vector<std::string> EntriesIn(const std::string& folder);

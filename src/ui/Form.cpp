@@ -1,0 +1,25 @@
+#include "ui/Form.h"
+
+#include "startup/Host.h"
+
+HWND Form::AddChild(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
+                    DWORD exStyle) const {
+    RECT box = place.ToPixels(dpi_);
+    HWND control = CreateWindowExA(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, box.left, box.top,
+                                   box.right - box.left, box.bottom - box.top, window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                                   nullptr);
+    if (font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+bool RunModalLoop(const std::function<bool()>& done) {
+    while (!done()) {
+        MSG msg;
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+        if (got <= 0) return false;
+        DispatchEvent(msg);
+    }
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// What every window of the program shares: the object behind the window is
+// attached at WM_NCCREATE and handles the window's messages; no exception
+// crosses the system's frames; child controls are placed in twips.
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+
+#include "ui/Layout.h"
+
+class Form {
+public:
+    HWND Window() const { return window_; }
+    // True once the window was closed or one of its handlers failed.
+    bool Closed() const { return closed_; }
+    // Throws what a handler of the window failed with, if one did.
+    void RethrowFailure() const {
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+protected:
+    explicit Form(int dpi) : dpi_(dpi) {}
+    ~Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // A visible child control at a place given in twips, with the font (or the system's for nullptr).
+    HWND AddChild(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
+                  DWORD exStyle = 0) const;
+
+    HWND window_ = nullptr;
+    int dpi_;
+    bool closed_ = false;
+
+private:
+    template <class T>
+    friend LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    std::exception_ptr failure_;
+};
+
+// The window procedure of the form class T: the T passed to CreateWindowExA is
+// attached at WM_NCCREATE and gets every message of its window through
+// T::HandleMessage. A handler that fails closes the form (Closed) and its
+// failure is kept for whoever runs the window (RethrowFailure).
+template <class T>
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* creating = static_cast<T*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        creating->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creating));
+    }
+    auto* form = reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!form) return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    try {
+        return form->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        form->failure_ = std::current_exception();
+        form->closed_ = true;
+        return 0;
+    }
+}
+
+// Handles window events until `done` answers true. A quit message ends the
+// loop early and is posted again for the loop that owns it; false then.
+bool RunModalLoop(const std::function<bool()>& done);

@@ -1,0 +1,8 @@
+#pragma once
+// Small text helpers of the tests.
+#include <string>
+
+// ASCII letters in lower case, for comparing paths whose case the system may change.
+std::string Lower(std::string text);
+// The number of CR LF line ends in the text.
+int LineCount(const std::string& text);
