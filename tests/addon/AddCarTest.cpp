@@ -257,7 +257,7 @@ TEST_P(UnextractedPackages, AreNotAddedAndSayWhy) {
     Pick(GetParam().package);
     NoticeRecorder notices;
     host.onAsk = [&](const AskedMessage&) {
-        EXPECT_FALSE(StatusVisible());
+        EXPECT_FALSE(NoticeVisible());
         EXPECT_THAT(StoreFolders(), IsEmpty()) << "cleaned up before the message";
     };
     EXPECT_FALSE(AddCar(MainWindowHandle()));
