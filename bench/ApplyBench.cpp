@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     BenchHost host;
     UseHost(&host);
     gGameDir = argv[1];
-    gCdDrive = argv[2];
+    gRegistryCdDrive = gCdDrive = argv[2];
     gAppDir = argv[3];
     // Car k is the stock car of placeholder k; car P + k the add-on built on it,
     // in "cardata\car<k>".

@@ -1,19 +1,34 @@
 #pragma once
 // What the program knows of the game's installation and CD and of its own
 // folder, and the paths of the car folders in each.
+#include <windows.h>
+
+#include <functional>
 #include <string>
 
 // Set once by start-up, then only read. Each ends with a backslash.
 extern std::string gGameDir;  // the game's install folder, as the registry stores it
-extern std::string gCdDrive;  // root of the drive that holds the game CD
+extern std::string gCdDrive;  // root of the drive that holds the game CD: the registry's, or the one found
+extern std::string gRegistryCdDrive;  // the registry's "CD Drive", where the CD is looked for first
 extern std::string gAppDir;   // the folder of the program's own executable
 
 // True when the folder holds the game's executable.
 bool IsGameFolder(const std::string& folder);
 // True when the game CD is in its drive; a drive that reports an error holds none.
 bool GameCdPresent();
-// Returns once the game CD is in its drive; Cancel in the prompt ends the program at once.
+// Returns once the game CD is found: in the registry's drive, else in any other
+// drive, which then serves as gCdDrive. Cancel in the prompt ends the program at once.
 void EnsureGameCd();
+
+// The root of the first drive from C: on that holds the game CD, skipping A:,
+// B:, network drives and the drive of `triedRoot`; empty when none does.
+// `present` holds GetLogicalDrives' bits.
+std::string FindCdInOtherDrive(const std::string& triedRoot, DWORD present,
+                               const std::function<UINT(const std::string&)>& driveType,
+                               const std::function<bool(const std::string&)>& holdsCd);
+// A drive other than the registry's holds the CD when its root has the game's
+// executable and a "Cars" folder; an empty drive holds none and shows no system dialog.
+bool DriveHoldsGameCd(const std::string& root);
 
 // The game's executable in its install folder.
 std::string GameProgram();

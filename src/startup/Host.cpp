@@ -30,6 +30,8 @@ public:
         ShellExecuteA(nullptr, "open", target.c_str(), "", workingFolder.c_str(), SW_SHOWDEFAULT);
     }
     BOOL OpenFileDialog(OPENFILENAMEA* request) override { return GetOpenFileNameA(request); }
+    DWORD LogicalDrives() override { return GetLogicalDrives(); }
+    UINT DriveType(const std::string& root) override { return GetDriveTypeA(root.c_str()); }
 };
 
 RealHost gRealHost;

@@ -22,6 +22,10 @@ public:
     virtual void ShellOpen(const std::string& target, const std::string& workingFolder) = 0;
     // GetOpenFileNameA.
     virtual BOOL OpenFileDialog(OPENFILENAMEA* request) = 0;
+    // GetLogicalDrives: bit 0 is A:, bit 1 B:, and so on.
+    virtual DWORD LogicalDrives() = 0;
+    // GetDriveTypeA of a drive's root, such as E:\.
+    virtual UINT DriveType(const std::string& root) = 0;
 };
 
 // The host in use; the real one unless a test installed another.

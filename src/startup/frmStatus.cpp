@@ -71,7 +71,7 @@ void frmStatus::CentreLabel(const std::string& text) {
 void frmStatus::ShowIt(const std::string& text) {
     SetWindowTextA(lblInfo, text.c_str());
     CentreLabel(text);
-    HWND owner = gOwner && IsWindowVisible(gOwner) ? gOwner : nullptr;
+    HWND owner = NoticeOwner();
     // A notice per copied file: change only what differs, each change costs.
     if (GetWindow(window, GW_OWNER) != owner)
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
@@ -97,6 +97,8 @@ void ShowStatus(const std::string& text) { StatusWindow().ShowIt(text); }
 void HideStatus() { StatusWindow().HideIt(); }
 
 void SetStatusOwner(HWND owner) { gOwner = owner; }
+
+HWND NoticeOwner() { return gOwner && IsWindowVisible(gOwner) ? gOwner : nullptr; }
 
 void DestroyStatusWindow() {
     if (!gStatus) return;

@@ -8,6 +8,9 @@ void HideStatus();
 // The window that owns the notices while it is visible (the main window once it
 // exists); nullptr for none. Until it is set, notices have no owner.
 void SetStatusOwner(HWND owner);
+// That owner while it is visible, else nullptr: it owns the notices and the
+// questions asked in the middle of a long operation.
+HWND NoticeOwner();
 // Start-up closes the notice window for good once the main window takes over.
 void DestroyStatusWindow();
 // The notice window, or nullptr when it does not exist (for tests).

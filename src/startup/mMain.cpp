@@ -31,7 +31,8 @@ void FindGame() {
         Ask(nullptr, "The NFS Hot Pursuit 2 installation appears to be corrupt. Please reinstall it.", "Error",
             MB_OK | MB_ICONEXCLAMATION);
     registry.ValueKey("CD Drive");
-    gCdDrive = registry.Value().ToText();
+    gRegistryCdDrive = registry.Value().ToText();
+    gCdDrive = gRegistryCdDrive;
 }
 
 }  // namespace

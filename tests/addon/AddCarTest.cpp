@@ -47,7 +47,7 @@ protected:
         std::vector<std::string> table = StockCarTable();
         for (std::size_t pair = 0; pair + 1 < table.size(); pair += 2)
             WriteFile(temp / ("cd\\Cars\\" + table[pair] + "\\car.ini"), "stock " + table[pair] + "\r\n");
-        gCdDrive = temp / "cd\\";
+        gRegistryCdDrive = gCdDrive = temp / "cd\\";
         gAppDir = temp / "app\\";
         MakeFolders(temp / "app");
         MakeFolders(temp / "tmp");

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "database/CarDatabase.h"
+#include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
 #include "startup/mMain.h"
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
+#include "ui/Apply.h"
 #include "ui/frmMain.h"
 
 namespace {
@@ -88,3 +91,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The test prefix maps M: as an empty CD-ROM drive when it is made; the test
+// puts a game CD there for its own run.
+class CdInDriveM {
+public:
+    CdInDriveM() {
+        WriteFile(kRoot + std::string("NFSHP2.exe"), "game");
+        WriteFile(kRoot + std::string("Cars\\f50\\car.ini"), "stock f50 from M");
+        WriteFile(kRoot + std::string("Cars\\xkr\\car.ini"), "stock xkr from M");
+    }
+    ~CdInDriveM() {
+        DeleteFileA((kRoot + std::string("NFSHP2.exe")).c_str());
+        RemoveTree(kRoot + std::string("Cars"));
+    }
+    static constexpr char kRoot[] = "M:\\";
+};
+
+// The CD at another letter than the registry names: start-up asks nothing,
+// says which drive it uses, builds the database from that CD, and Apply
+// copies the stock files from there.
+TEST(GameCdInAnotherDrive, StartupAndApplyUseTheDriveFound) {
+    ASSERT_EQ(GetDriveTypeA("M:\\"), static_cast<UINT>(DRIVE_CDROM)) << "the test prefix maps M: as a CD-ROM drive";
+    ASSERT_EQ(GetDriveTypeA("N:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+    CdInDriveM cd;
+    TempFolder game, app;
+    WriteFile(game / "NFSHP2.exe", "game");
+    WriteFile(game / "cars\\f50\\car.ini", "changed by an earlier apply");
+    WriteFile(game / "cars\\xkr\\car.ini", "stock");
+    RegistrySandbox registry;
+    registry.SetGame(game.Path(), "N:\\");
+    FakeHost host;
+    host.realDrives = true;
+    std::vector<std::string> notices;
+    host.onPump = [&] {
+        HWND status = StatusWindowHandle();
+        char text[256] = "";
+        if (status && IsWindowVisible(status)) GetWindowTextA(FindWindowExA(status, nullptr, "STATIC", nullptr), text, sizeof text);
+        if (*text && (notices.empty() || notices.back() != text)) notices.push_back(text);
+    };
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, CloseAboutBox);
+
+    Main(app.Path(), "");
+    KillTimer(nullptr, timer);
+
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_EQ(gCdDrive, "M:\\");
+    EXPECT_EQ(gRegistryCdDrive, "N:\\");
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(), "Using the NFS HP2 CD in drive M:\\.");
+    ASSERT_EQ(gPlaceholders.Count(), 2);
+    EXPECT_EQ(gPlaceholders(1).Folder, "f50");
+
+    // The game's f50 folder was last built with another car: Apply rebuilds it.
+    gAppliedPlaceholders(1).CarIndex = 2;
+    ApplyChanges();
+    EXPECT_EQ(ReadFile(game / "cars\\f50\\car.ini"), "stock f50 from M");
+    EXPECT_TRUE(host.asked.empty());
+
+    if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
+    DestroyStatusWindow();
+    MSG msg;
+    PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "startup/CommandLine.h"
 #include "startup/GameInstall.h"
 #include "startup/mMain.h"
@@ -72,6 +75,50 @@ TEST(GameInstall, CarFolderPathsJoinTheFolderFacts) {
     EXPECT_EQ(CarDataFolder("car01234"), "C:\\Vantrell\\cardata\\car01234");
 }
 
+struct DriveCase {
+    const char* name;
+    const char* registryDrive;
+    const char* present;  // drive letters that exist
+    const char* network;  // of those, the network drives
+    const char* holding;  // of those, the ones whose root holds the CD
+    const char* chosen;
+};
+
+class FindCdInOtherDriveTest : public testing::TestWithParam<DriveCase> {};
+
+TEST_P(FindCdInOtherDriveTest, ChoosesTheFirstLocalDriveHoldingTheCd) {
+    const DriveCase& c = GetParam();
+    DWORD present = 0;
+    for (const char* letter = c.present; *letter; ++letter) present |= DWORD{1} << (*letter - 'A');
+    std::vector<std::string> tested;
+    auto in = [](const char* letters, const std::string& root) { return std::strchr(letters, root[0]) != nullptr; };
+    std::string chosen = FindCdInOtherDrive(
+        c.registryDrive, present,
+        [&](const std::string& root) -> UINT { return in(c.network, root) ? DRIVE_REMOTE : DRIVE_CDROM; },
+        [&](const std::string& root) {
+            tested.push_back(root);
+            return in(c.holding, root);
+        });
+    EXPECT_EQ(chosen, c.chosen);
+    for (const std::string& root : tested) {
+        EXPECT_TRUE(in(c.present, root)) << root << " does not exist";
+        EXPECT_FALSE(in("AB", root) || in(c.network, root)) << root << " must not be tested";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, FindCdInOtherDriveTest,
+    testing::Values(DriveCase{"AnotherLetter", "D:\\", "CDE", "", "E", "E:\\"},
+                    DriveCase{"FirstOfTwo", "D:\\", "CDEG", "", "GE", "E:\\"},
+                    DriveCase{"NetworkDriveSkipped", "D:\\", "CDEF", "E", "EF", "F:\\"},
+                    DriveCase{"FloppiesSkipped", "D:\\", "ABCD", "", "AB", ""},
+                    DriveCase{"RegistryDriveNotTestedAgain", "D:\\", "CD", "", "D", ""},
+                    DriveCase{"RegistryLetterInLowerCase", "d:\\", "CD", "", "D", ""},
+                    DriveCase{"MissingDriveSkipped", "D:\\", "CD", "", "E", ""},
+                    DriveCase{"NoRegistryDrive", "", "CDE", "", "D", "D:\\"},
+                    DriveCase{"NoCdAnywhere", "D:\\", "CDEFZ", "", "", ""}),
+    [](const testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
+
 TEST(ArgumentsOf, DropsTheProgramName) {
     EXPECT_EQ(ArgumentsOf("vantrell.exe -config"), "-config");
     EXPECT_EQ(ArgumentsOf("\"C:\\Program Files\\Vantrell\\vantrell.exe\"  x -config y"), "x -config y");
@@ -83,7 +130,7 @@ class GameEnvironmentTest : public testing::Test {
 protected:
     void SetUp() override {
         WriteFile(game / "NFSHP2.exe", "game");
-        gCdDrive = cd.Path();
+        gRegistryCdDrive = gCdDrive = cd.Path();
     }
     void InsertCd() { WriteFile(cd / "NFSHP2.exe", "cd"); }
     std::string CdPrompt() const {

@@ -56,3 +56,11 @@ BOOL FakeHost::OpenFileDialog(OPENFILENAMEA* request) {
     }
     return TRUE;
 }
+
+DWORD FakeHost::LogicalDrives() { return realDrives ? GetLogicalDrives() : drives; }
+
+UINT FakeHost::DriveType(const std::string& root) {
+    if (realDrives) return GetDriveTypeA(root.c_str());
+    auto type = driveTypes.find(root);
+    return type == driveTypes.end() ? DRIVE_FIXED : type->second;
+}

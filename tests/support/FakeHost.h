@@ -4,6 +4,7 @@
 // shell and the open-file dialog are recorded and scripted.
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,18 @@ public:
     };
     std::vector<DialogTexts> requestTexts;
 
+    // The drives beyond the registry's CD drive: none unless a test sets them, so
+    // no test finds a CD of the machine's by chance; realDrives asks the system.
+    DWORD drives = 0;
+    std::map<std::string, UINT> driveTypes;  // by root ("E:\\"); DRIVE_FIXED when not given
+    bool realDrives = false;
+
     int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override;
     [[noreturn]] void EndProgramAtOnce() override;
     double SecondsOfDay() override;
     void PumpEvents() override;
     void ShellOpen(const std::string& target, const std::string& workingFolder) override;
     BOOL OpenFileDialog(OPENFILENAMEA* request) override;
+    DWORD LogicalDrives() override;
+    UINT DriveType(const std::string& root) override;
 };

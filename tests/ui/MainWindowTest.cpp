@@ -10,6 +10,7 @@
 #include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
 #include "support/FakeHost.h"
+#include "ui/Apply.h"
 #include "ui/SampleGame.h"
 #include "ui/frmMain.h"
 #include "ui/mExternal.h"
@@ -534,3 +535,20 @@ TEST_F(MainWindowTest, FailedApplyIsReportedOnceAndTheWindowGoesOn) {
 }
 
 }  // namespace
+
+// Once the main window is up it owns the CD prompt, so a click on it cannot
+// bury the prompt in the middle of an apply.
+TEST_F(MainWindowTest, CdPromptDuringApplyIsOwnedByTheMainWindow) {
+    RunWindowStage(96);
+    SelectRow(1);
+    PickCar(4);
+    DeleteFileA((sample.cd + "NFSHP2.exe").c_str());
+
+    // Called as the button would call it: Cancel ends the program by throwing
+    // in tests, which must not cross the window procedure.
+    EXPECT_THROW(ApplyChanges(), ProgramEnded);
+
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
+    EXPECT_EQ(host.asked[0].owner, MainWindowHandle());
+}

@@ -34,7 +34,7 @@ SampleGame::SampleGame()
     WriteFile(app + "cardata\\car00002\\xkr.tex", "XKR texture");
 
     gGameDir = game;
-    gCdDrive = cd;
+    gRegistryCdDrive = gCdDrive = cd;
     gAppDir = app;
     gCars.Clear();
     gCars.Add({"Porsche 911 Turbo", "EA", "911t", "blank"});
