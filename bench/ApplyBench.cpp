@@ -25,7 +25,9 @@ public:
         return IDCANCEL;
     }
     [[noreturn]] void EndProgramAtOnce() override { ExitProcess(1); }
-    double SecondsOfDay() override { return clock_ += 2.0; }
+    double SecondsOfDay() override { return 0; }
+    // Every reading is two seconds on: the pauses cost nothing in the figures.
+    ULONGLONG Milliseconds() override { return clock_ += 2000; }
     void PumpEvents() override {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchEvent(msg);
@@ -34,7 +36,7 @@ public:
     BOOL OpenFileDialog(OPENFILENAMEA*) override { return FALSE; }
 
 private:
-    double clock_ = 0;
+    ULONGLONG clock_ = 0;
 };
 
 }  // namespace

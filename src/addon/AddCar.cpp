@@ -13,6 +13,7 @@
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
 #include "database/FileOps.h"
+#include "database/StockCars.h"
 #include "database/TextFile.h"
 #include "startup/Errors.h"
 #include "startup/GameInstall.h"
@@ -27,8 +28,11 @@ constexpr char kNoInfoQuestion[] =
     "The file you selected does not have the required information to add a car. This file might not contain a NFS "
     "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
     "continue?";
+constexpr char kNoCarBase[] =
+    "You can't add this add-on/car because there is no car base to choose from: none of the placeholders is a "
+    "stock NFS HP2 car.";
 constexpr char kFailureHeading[] = "The car could not be added.";
-constexpr double kExtractionTimeLimit = 30.0;
+constexpr ULONGLONG kExtractionTimeLimitMilliseconds = 30000;
 constexpr size_t kShownProblems = 10;
 
 struct NewCar {
@@ -56,12 +60,23 @@ PackageInfo CheckPackage(const std::string& package) {
 
 // The values of the info block, or those the user types in the car information
 // dialog after agreeing to go on without one. False when the user declines.
+bool AnyStockPlaceholder() {
+    for (int index = 1; index <= gPlaceholders.Count(); ++index)
+        if (IsStockCar(gPlaceholders(index).Folder)) return true;
+    return false;
+}
+
 bool GetCarInformation(HWND owner, const PackageInfo& info, NewCar& car) {
     if (info.outcome == PackageOutcome::Info) {
         car = NewCar{info.carName, info.author, info.base};
         return true;
     }
     if (Ask(owner, kNoInfoQuestion, "Add Car", MB_YESNO | MB_ICONINFORMATION) != IDYES) return false;
+    // The dialog's list offers only stock placeholders: with none, there is nothing to pick.
+    if (!AnyStockPlaceholder()) {
+        Ask(owner, kNoCarBase, "Error", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     CarInformation typed;
     if (!ShowAddInfo(owner, typed)) return false;
     bool known = typed.placeholder >= 1 && typed.placeholder <= gPlaceholders.Count();
@@ -199,10 +214,10 @@ bool AddCarRun::Extract(const std::string& package) {
 }
 
 void AddCarRun::WaitForExtraction() {
-    double start = TheHost().SecondsOfDay();
+    ULONGLONG start = TheHost().Milliseconds();
     do {
         TheHost().PumpEvents();
-        if (SecondsPassedSince(start, kExtractionTimeLimit)) {
+        if (MillisecondsPassedSince(start, kExtractionTimeLimitMilliseconds)) {
             ShowStatus("Error: extraction took longer than expected (30 secs)");
             PauseOneSecond();
             bExtractFailed = true;

@@ -6,6 +6,7 @@
 
 #include "database/CarDatabase.h"
 #include "database/StockCars.h"
+#include "startup/Errors.h"
 #include "startup/Host.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
@@ -34,7 +35,7 @@ class frmAddInfo final : public Form {
 public:
     bool bOKed = false;
 
-    explicit frmAddInfo(HWND owner);
+    frmAddInfo(HWND owner, int dpi);
     ~frmAddInfo();
 
     // Shows the dialog and handles events until it is hidden again; rethrows a
@@ -57,7 +58,7 @@ private:
     void HideDialog(bool okayed);
 };
 
-frmAddInfo::frmAddInfo(HWND owner) : Form(ScreenDpi()), owner_(owner) {
+frmAddInfo::frmAddInfo(HWND owner, int dpi) : Form(dpi), owner_(owner) {
     InitCommonControls();
     RegisterFormClass(kAddInfoClassName, FormProc<frmAddInfo>);
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
@@ -65,6 +66,7 @@ frmAddInfo::frmAddInfo(HWND owner) : Form(ScreenDpi()), owner_(owner) {
     POINT corner = CentredPosition(size, owner);
     window_ = CreateWindowExA(kExStyle, kAddInfoClassName, "Add Car", kStyle, corner.x, corner.y, size.cx, size.cy,
                               owner, nullptr, GetModuleHandleA(nullptr), this);
+    if (!window_) ThrowLastError("Could not create the window", "Add Car");
     CreateControls();
     FillReplaces();
 }
@@ -206,8 +208,8 @@ LRESULT frmAddInfo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool ShowAddInfo(HWND owner, CarInformation& information) {
-    frmAddInfo form(owner);
+bool ShowAddInfo(HWND owner, CarInformation& information, int dpi) {
+    frmAddInfo form(owner, dpi ? dpi : ScreenDpi());
     form.ShowModal();
     if (form.bOKed) information = form.Values();
     return form.bOKed;

@@ -14,8 +14,9 @@ struct CarInformation {
 // Creates the dialog afresh (empty boxes, the list filled from the stock car
 // table and gPlaceholders, its first item selected), shows it modally over the
 // owner and waits until it is hidden. True when it ended with OK (bOKed); the
-// close box, Esc and Cancel all answer False.
-bool ShowAddInfo(HWND owner, CarInformation& information);
+// close box, Esc and Cancel all answer False. The dialog is laid out for `dpi`
+// pixels per inch; 0 means the screen's.
+bool ShowAddInfo(HWND owner, CarInformation& information, int dpi = 0);
 
 // For finding the dialog and its controls from outside (tests).
 constexpr char kAddInfoClassName[] = "VantrellAddInfo";

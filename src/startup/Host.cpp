@@ -15,6 +15,7 @@ public:
         GetLocalTime(&now);
         return now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
     }
+    ULONGLONG Milliseconds() override { return GetTickCount64(); }
     void PumpEvents() override {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -43,6 +44,8 @@ Host& TheHost() { return *gHost; }
 
 void UseHost(Host* host) { gHost = host ? host : &gRealHost; }
 
+Host& RealHost() { return gRealHost; }
+
 void DispatchEvent(MSG& msg) {
     HWND active = GetActiveWindow();
     if (active && IsDialogMessageA(active, &msg)) return;
@@ -50,15 +53,13 @@ void DispatchEvent(MSG& msg) {
     DispatchMessageA(&msg);
 }
 
-bool SecondsPassedSince(double start, double seconds) {
-    double elapsed = TheHost().SecondsOfDay() - start;
-    if (elapsed < 0) elapsed += 86400.0;  // the day changed while we waited
-    return elapsed > seconds;
+bool MillisecondsPassedSince(ULONGLONG start, ULONGLONG milliseconds) {
+    return TheHost().Milliseconds() - start > milliseconds;
 }
 
 void PauseOneSecond() {
-    double start = TheHost().SecondsOfDay();
+    ULONGLONG start = TheHost().Milliseconds();
     do {
         TheHost().PumpEvents();
-    } while (!SecondsPassedSince(start, 1.0));
+    } while (!MillisecondsPassedSince(start, 1000));
 }

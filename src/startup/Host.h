@@ -14,8 +14,11 @@ public:
     virtual int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) = 0;
     // Ends the process at once: no window's closing handler runs.
     [[noreturn]] virtual void EndProgramAtOnce() = 0;
-    // Seconds since midnight, as a fraction.
+    // Seconds since midnight, as a fraction: a seed, never a measure of time.
     virtual double SecondsOfDay() = 0;
+    // A monotonic count of milliseconds, for measuring waits: it never goes
+    // back, and the day changing means nothing to it.
+    virtual ULONGLONG Milliseconds() = 0;
     // Lets the GUI process the window events that are waiting.
     virtual void PumpEvents() = 0;
     // ShellExecuteA with the verb "open".
@@ -32,6 +35,8 @@ public:
 Host& TheHost();
 // Installs a host (a test's fake); nullptr restores the real one.
 void UseHost(Host* host);
+// The real host, whichever is in use (a fake that runs some things for real).
+Host& RealHost();
 
 // Short forms for the callers.
 inline int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) {
@@ -48,6 +53,5 @@ void DispatchEvent(MSG& msg);
 
 // Keeps window events flowing for about one second, so a final notice stays readable.
 void PauseOneSecond();
-// True once more than `seconds` have passed since `start` (a SecondsOfDay reading),
-// also when midnight has passed in between.
-bool SecondsPassedSince(double start, double seconds);
+// True once more than `milliseconds` have passed since `start` (a Milliseconds reading).
+bool MillisecondsPassedSince(ULONGLONG start, ULONGLONG milliseconds);

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <memory>
+
+#include "startup/Errors.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -26,6 +29,7 @@ struct frmStatus {
 
 frmStatus* gStatus = nullptr;
 HWND gOwner = nullptr;
+int gDpi = 0;
 
 LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CTLCOLORSTATIC) {
@@ -39,12 +43,13 @@ LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 void frmStatus::Create() {
     InitCommonControls();
     RegisterFormClass(kClassName, StatusProc);
-    dpi = ScreenDpi();
+    dpi = gDpi ? gDpi : ScreenDpi();
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi), TwipsToPixels(kClientHeightTwips, dpi),
                                     kStyle, kExStyle);
     POINT corner = CentredPosition(size);
     window = CreateWindowExA(kExStyle, kClassName, "", kStyle, corner.x, corner.y, size.cx, size.cy, nullptr,
                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!window) ThrowLastError("Could not create the window", "status notice");
     font = ArialFont(8.25, dpi);
     lblInfo = CreateWindowExA(0, "STATIC", "#", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, window,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -83,9 +88,10 @@ void frmStatus::ShowIt(const std::string& text) {
 
 frmStatus& StatusWindow() {
     if (!gStatus || !IsWindow(gStatus->window)) {
+        auto status = std::make_unique<frmStatus>();
+        status->Create();
         delete gStatus;
-        gStatus = new frmStatus;
-        gStatus->Create();
+        gStatus = status.release();
     }
     return *gStatus;
 }
@@ -94,11 +100,16 @@ frmStatus& StatusWindow() {
 
 void ShowStatus(const std::string& text) { StatusWindow().ShowIt(text); }
 
-void HideStatus() { StatusWindow().HideIt(); }
+// A notice that was never made is hidden already.
+void HideStatus() {
+    if (StatusWindowHandle()) gStatus->HideIt();
+}
 
 void SetStatusOwner(HWND owner) { gOwner = owner; }
 
 HWND NoticeOwner() { return gOwner && IsWindowVisible(gOwner) ? gOwner : nullptr; }
+
+void SetStatusDpi(int dpi) { gDpi = dpi; }
 
 void DestroyStatusWindow() {
     if (!gStatus) return;

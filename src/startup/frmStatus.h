@@ -11,6 +11,9 @@ void SetStatusOwner(HWND owner);
 // That owner while it is visible, else nullptr: it owns the notices and the
 // questions asked in the middle of a long operation.
 HWND NoticeOwner();
+// The notice window is laid out for `dpi` pixels per inch from its next
+// creation on; 0, the start, means the screen's.
+void SetStatusDpi(int dpi);
 // Start-up closes the notice window for good once the main window takes over.
 void DestroyStatusWindow();
 // The notice window, or nullptr when it does not exist (for tests).

@@ -54,15 +54,16 @@ StartupDecisions DecideStartup(const std::string& appDir, const std::string& arg
 
 void Main(const std::string& exeFolder, const std::string& arguments) {
     FindGame();
-    EnsureGameCd();
-    gAppDir = AppDirFromFolder(exeFolder);
-    StartupDecisions decisions = DecideStartup(gAppDir, arguments);
+    StartupDecisions decisions;
     try {
+        EnsureGameCd();
+        gAppDir = AppDirFromFolder(exeFolder);
+        decisions = DecideStartup(gAppDir, arguments);
         RunDatabaseStage(decisions.generate);
         RunWindowStage();
     } catch (const std::exception& failure) {
-        // A database that cannot be read or understood, or a window that cannot
-        // be made: say so and touch nothing more.
+        // A database that cannot be read or understood, or a window (the notice,
+        // the main window) that cannot be made: say so and touch nothing more.
         DestroyStatusWindow();
         Ask(nullptr, failure.what(), "Error", MB_OK | MB_ICONEXCLAMATION);
         EndProgramAtOnce();

@@ -61,7 +61,7 @@ std::string VersionText() {
 
 class frmAbout final : public Form {
 public:
-    explicit frmAbout(HWND owner);
+    frmAbout(HWND owner, int dpi);
     ~frmAbout();
 
     // Creates the labels and sets the version text.
@@ -91,7 +91,7 @@ private:
     bool pressed_ = false;
 };
 
-frmAbout::frmAbout(HWND owner) : Form(ScreenDpi()), owner_(owner) {
+frmAbout::frmAbout(HWND owner, int dpi) : Form(dpi), owner_(owner) {
     RegisterFormClass(kClassName, FormProc<frmAbout>);
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
                                     kStyle, kExStyle);
@@ -247,8 +247,8 @@ void frmAbout::RunModal() {
 
 }  // namespace
 
-void ShowAboutBox(HWND owner) {
-    frmAbout box(owner);
+void ShowAboutBox(HWND owner, int dpi) {
+    frmAbout box(owner, dpi ? dpi : ScreenDpi());
     box.Load();
     box.RunModal();
 }

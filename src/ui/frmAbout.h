@@ -3,8 +3,9 @@
 
 // Shows the About box modally, owned by `owner`; returns once it has closed.
 // A failure inside the box's own event handling comes out of here as the
-// exception it was, after the box has closed.
-void ShowAboutBox(HWND owner);
+// exception it was, after the box has closed. The box is laid out for `dpi`
+// pixels per inch; 0 means the screen's.
+void ShowAboutBox(HWND owner, int dpi = 0);
 
 // Control identifiers of the About box's labels.
 constexpr int kAboutName = 100;     // lblName

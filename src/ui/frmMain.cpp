@@ -85,7 +85,8 @@ private:
     void OnCommand(int id, int code);
     void RunCommand(const std::string& failureText, const std::function<void()>& command);
     void SetCommandsEnabled(bool enabled);
-    bool ClosingSteps();
+    bool MayClose();
+    void Close();
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void Paint();
 
@@ -107,8 +108,9 @@ void frmMain::Load() {
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
                                     kStyle, kExStyle);
     POINT corner = CentredPosition(size);
-    CreateWindowExA(kExStyle, kClassName, "Vantrell", kStyle, corner.x, corner.y, size.cx, size.cy, nullptr, nullptr,
-                    GetModuleHandleA(nullptr), this);
+    if (!CreateWindowExA(kExStyle, kClassName, "Vantrell", kStyle, corner.x, corner.y, size.cx, size.cy, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), this))
+        ThrowLastError("Could not create the window", "Vantrell");
     HINSTANCE instance = GetModuleHandleA(nullptr);
     SendMessageA(window_, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(LoadImageA(instance, "VANTRELL", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
@@ -148,6 +150,10 @@ void frmMain::Load() {
         "by using the Add Car button. To download more cars visit:",
         kInfo, kMainInfo, textFont_.get(), false);
     lblOstrelLink_ = AddLabel(kWebName, kLink, kMainLink, textFont_.get(), true);
+    // The link lies inside lblInfo0's box: above it, the pointer finds the
+    // link, and lblInfo0 draws around it, not over it.
+    SetWindowPos(lblOstrelLink_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowLongA(lblInfo0_, GWL_STYLE, GetWindowLongA(lblInfo0_, GWL_STYLE) | WS_CLIPSIBLINGS);
     for (HWND label : {lblInfo0_, lblInfo2_, lblOstrelLink_})
         SetWindowSubclass(label, LabelProc, 0, reinterpret_cast<DWORD_PTR>(this));
 
@@ -251,7 +257,12 @@ void frmMain::RefreshCarChoices() {
 void frmMain::CarChosen() {
     auto entry = SendMessageA(cboCar_, CB_GETCURSEL, 0, 0);
     int row = SelectedRow();
-    if (entry == CB_ERR || row < 0) return;
+    if (row < 0) {
+        // No placeholder to give the car to: the pick must not look applied.
+        SendMessageA(cboCar_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        return;
+    }
+    if (entry == CB_ERR) return;
     auto car = static_cast<short>(SendMessageA(cboCar_, CB_GETITEMDATA, entry, 0));
     PlaceholderEntry& placeholder = gPlaceholders(PlaceholderOfRow(row));
     if (placeholder.CarIndex == car) return;
@@ -297,9 +308,8 @@ void frmMain::SetCommandsEnabled(bool enabled) {
     EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-// True when the window may go: pending changes were applied or dropped, and
-// the window has its own procedure back.
-bool frmMain::ClosingSteps() {
+// True when the window may go: pending changes were applied or dropped.
+bool frmMain::MayClose() {
     bool mayClose = false;
     RunCommand("Applying changes failed; the window stays open.", [this, &mayClose] {
         if (HasPendingChanges()) {
@@ -308,10 +318,15 @@ bool frmMain::ClosingSteps() {
             if (answer == IDCANCEL) return;
             if (answer == IDYES) ApplyChanges();
         }
-        UnhookWindow(window_);
         mayClose = true;
     });
     return mayClose;
+}
+
+// The window gets its own procedure back before it goes.
+void frmMain::Close() {
+    UnhookWindow(window_);
+    DestroyWindow(window_);
 }
 
 void frmMain::OnCommand(int id, int code) {
@@ -400,12 +415,15 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_CLOSE:
-            if (ClosingSteps()) DestroyWindow(window_);
+            if (MayClose()) Close();
             return 0;
         case WM_QUERYENDSESSION:
-            if (!ClosingSteps()) return FALSE;
-            DestroyWindow(window_);
-            return TRUE;
+            // Another program may still cancel the shutdown: the window stays
+            // until the session really ends.
+            return MayClose();
+        case WM_ENDSESSION:
+            if (wParam) Close();
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -426,8 +444,10 @@ LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lPara
 
 void RunWindowStage(int dpi) {
     DestroyStatusWindow();
-    gForm = std::make_unique<frmMain>(dpi ? dpi : ScreenDpi());
-    gForm->Load();
+    gForm.reset();
+    auto form = std::make_unique<frmMain>(dpi ? dpi : ScreenDpi());
+    form->Load();
+    gForm = std::move(form);
     gForm->FillList();
     SetStatusOwner(gForm->Window());
     gForm->Show();

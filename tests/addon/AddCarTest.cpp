@@ -18,6 +18,7 @@
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
 #include "support/Texts.h"
+#include "support/WindowRefusal.h"
 #include "ui/frmMain.h"
 
 using testing::Contains;
@@ -34,9 +35,12 @@ const std::string kNoInfoQuestion =
     "continue?";
 
 // The sample game's CD and Vantrell's folder with a fresh database, the main
-// window on screen, and TEMP pointing to a folder of the test's own.
+// window on screen, and TEMP pointing to a folder of the test's own. The waits
+// run on the real clock, as the user's do.
 class AddCarTest : public testing::Test {
 protected:
+    AddCarTest() { host.realClock = true; }
+
     FakeHost host;
     TempFolder temp;
     std::string savedTemp;
@@ -45,9 +49,8 @@ protected:
 
     void SetUp() override {
         std::vector<std::string> table = StockCarTable();
-        for (std::size_t pair = 0; pair + 1 < table.size(); pair += 2)
-            WriteFile(temp / ("cd\\Cars\\" + table[pair] + "\\car.ini"), "stock " + table[pair] + "\r\n");
-        gRegistryCdDrive = gCdDrive = temp / "cd\\";
+        for (std::size_t pair = 0; pair + 1 < table.size(); pair += 2) MakeCdCar(table[pair]);
+        gRegistryCdDrive = gCdDrive = temp / "cd\";
         gAppDir = temp / "app\\";
         MakeFolders(temp / "app");
         MakeFolders(temp / "tmp");
@@ -55,6 +58,13 @@ protected:
         GetEnvironmentVariableA("TEMP", value, sizeof value);
         savedTemp = value;
         SetEnvironmentVariableA("TEMP", (temp / "tmp").c_str());
+        StartAfresh();
+    }
+    void MakeCdCar(const std::string& folder) {
+        WriteFile(temp / ("cd\\Cars\\" + folder + "\\car.ini"), "stock " + folder + "\r\n");
+    }
+    // The database generated from the CD as it is now, and the main window.
+    void StartAfresh() {
         RunDatabaseStage(true);
         RunWindowStage();
         carListBefore = CarList();
@@ -174,6 +184,73 @@ TEST_F(AddCarTest, WithoutAnInfoBlockYesOpensTheDialogAndTheTypedValuesAreKept) 
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_EQ(CarList(), carListBefore + "  Night Runner\r\n\r\nviprgts\r\n" + folders[0] + "\r\n");
     EXPECT_THAT(TemporaryFiles(), IsEmpty());
+}
+
+// Every good package is added, with the real clock measuring every wait.
+TEST_F(AddCarTest, EveryGoodPackageIsAdded) {
+    host.tick = -0.000001;  // the time of day reading a hair lower each time, as x87 readings did
+    host.answers = {IDYES};
+    AddInfoScript script({[](HWND dialog) {
+        Type(dialog, kTxtCN, "Night Runner");
+        PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
+    }});
+    const char* packages[] = {"Falcon GT Street.vtz", "Harbour Cruiser.zip", "Night Runner.zip"};
+    for (const char* package : packages) {
+        Pick(package);
+        NoticeRecorder notices;
+        EXPECT_TRUE(AddCar(MainWindowHandle())) << package;
+        EXPECT_THAT(notices.texts, Not(Contains("Car adding failed."))) << package;
+    }
+    EXPECT_EQ(StoreFolders().size(), std::size(packages));
+    EXPECT_EQ(gCars.Count(), carsBefore + static_cast<int>(std::size(packages)));
+    EXPECT_EQ(host.asked.size(), 1u);  // the question about the package without an info block
+    EXPECT_FALSE(script.leftOpen);
+}
+
+// A game whose placeholders are none of the stock cars leaves nothing to offer
+// as the car base: the command says so instead of showing an empty list.
+TEST_F(AddCarTest, WithoutAStockPlaceholderItSaysThereIsNoCarBaseToChoose) {
+    RemoveTree(temp / "cd\\Cars");
+    MakeCdCar("custom1");
+    MakeCdCar("custom2");
+    StartAfresh();
+    Pick("Night Runner.zip");
+    host.answers = {IDYES};
+    bool dialogShown = false;
+    AddInfoScript script({[&](HWND dialog) {
+        dialogShown = true;
+        Type(dialog, kTxtCN, "Night Runner");
+        PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
+    }});
+
+    EXPECT_FALSE(AddCar(MainWindowHandle()));
+
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].text, kNoInfoQuestion);
+    EXPECT_EQ(host.asked[1].text,
+              "You can't add this add-on/car because there is no car base to choose from: none of the placeholders "
+              "is a stock NFS HP2 car.");
+    EXPECT_EQ(host.asked[1].title, "Error");
+    EXPECT_EQ(host.asked[1].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    ExpectNothingChanged();
+}
+
+// A car information dialog the system will not make fails the command.
+TEST_F(AddCarTest, ADialogThatCannotBeMadeFailsTheCommandAndLeavesNothing) {
+    Pick("Night Runner.zip");
+    host.answers = {IDYES};
+    WindowRefusal refusal(kAddInfoClassName);
+
+    EXPECT_FALSE(AddCar(MainWindowHandle()));
+
+    EXPECT_EQ(refusal.refused, 1);
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[1].title, "Error");
+    EXPECT_THAT(host.asked[1].text, testing::StartsWith("The car could not be added."));
+    EXPECT_THAT(host.asked[1].text, HasSubstr("Could not create the window \"Add Car\""));
+    EXPECT_TRUE(IsWindowEnabled(MainWindowHandle()));
+    ExpectNothingChanged();
 }
 
 TEST_F(AddCarTest, AnsweringNoOrCancellingTheDialogLeavesNothingBehind) {

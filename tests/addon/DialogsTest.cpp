@@ -282,19 +282,30 @@ TEST_F(AddInfoTest, TextBoxesSelectAllOnFocusAndCarTheirTooltips) {
     EXPECT_EQ(replaces.substr(0, tips[kCboReplaces].size()), tips[kCboReplaces]);
 }
 
-TEST_F(AddInfoTest, IsLaidOutInTwipsAndCentredOnItsOwner) {
-    RECT client{}, box{}, dialogRect{}, ownerRect{};
+class AddInfoDpiTest : public AddInfoTest, public testing::WithParamInterface<int> {};
+
+TEST_P(AddInfoDpiTest, IsLaidOutInTwipsAndCentredOnItsOwner) {
+    int dpi = GetParam();
+    RECT client{}, box{}, dialogRect{}, ownerRect{}, button{};
+    LOGFONTA font{};
     AddInfoScript script({[&](HWND dialog) {
         GetClientRect(dialog, &client);
         GetWindowRect(Control(dialog, kTxtCN), &box);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
+        GetWindowRect(Control(dialog, kCmdCancel), &button);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&button), 2);
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Control(dialog, kTxtCN), WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
         GetWindowRect(dialog, &dialogRect);
         GetWindowRect(owner, &ownerRect);
         PostMessageA(dialog, WM_CLOSE, 0, 0);
     }});
     CarInformation information;
-    ShowAddInfo(owner, information);
-    int dpi = ScreenDpi();
+    ShowAddInfo(owner, information, dpi);
+    RECT cancel{TwipsToPixels(2640, dpi), TwipsToPixels(2040, dpi), TwipsToPixels(2640, dpi) + TwipsToPixels(1035, dpi),
+                TwipsToPixels(2040, dpi) + TwipsToPixels(375, dpi)};
+    EXPECT_TRUE(EqualRect(&button, &cancel));
+    EXPECT_NEAR(font.lfHeight, -8.25 * dpi / 72, 0.5);
     EXPECT_EQ(client.right, TwipsToPixels(3780, dpi));
     EXPECT_EQ(client.bottom, TwipsToPixels(2520, dpi));
     EXPECT_EQ(box.left, TwipsToPixels(960, dpi));
@@ -303,5 +314,7 @@ TEST_F(AddInfoTest, IsLaidOutInTwipsAndCentredOnItsOwner) {
     EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (ownerRect.left + ownerRect.right) / 2, 1);
     EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (ownerRect.top + ownerRect.bottom) / 2, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, AddInfoDpiTest, testing::Values(96, 120, 144));
 
 }  // namespace

@@ -85,6 +85,38 @@ TEST_F(CarDatabaseTest, GeneratesTheFilesFromTheCdsStockFolders) {
     EXPECT_EQ(App("vantrell.assoc.cfg"), assignment);
 }
 
+struct SmallCdCase {
+    const char* name;
+    const char* carFolder;  // the one stock car folder, as the CD spells it
+    const char* base;
+    const char* cars;
+    const char* assignment;
+};
+
+class SmallCdTest : public CarDatabaseTest, public testing::WithParamInterface<SmallCdCase> {};
+
+// The files byte for byte, written out here rather than built the way the program builds them.
+TEST_P(SmallCdTest, GeneratesExactlyTheseBytes) {
+    const SmallCdCase& given = GetParam();
+    WriteFile(gCdDrive + "Cars\\" + given.carFolder + "\\car.viv", "stock");
+    MakeFolders(gCdDrive + "Cars\\traffic");
+    WriteFile(gCdDrive + "Cars\\readme.txt", "not a car");
+
+    GenerateCarDatabase();
+
+    EXPECT_EQ(App("vantrell.base.cfg"), given.base);
+    EXPECT_EQ(App("vantrell.car.cfg"), given.cars);
+    EXPECT_EQ(App("vantrell.assoc.cfg"), given.assignment);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmallCdTest,
+    testing::Values(SmallCdCase{"CapitalsAreLowered", "F50", "phcount= 1 \r\nph1=f50\r\n\r\n",
+                                "Ferrari F50\r\nEA\r\nf50\r\nblank\r\n", "f50=1\r\n"},
+                    SmallCdCase{"DigitsInTheName", "911t", "phcount= 1 \r\nph1=911t\r\n\r\n",
+                                "Porsche 911 Turbo\r\nEA\r\n911t\r\nblank\r\n", "911t=1\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CarDatabaseTest, LeavesAStoreWithoutBlankAsItIs) {
     LayOutCd();
     MakeFolders(gAppDir + "cardata\\car01234");

@@ -35,14 +35,25 @@ protected:
     HWND owner_ = nullptr;
 };
 
-TEST_F(StatusWindowTest, LooksAsGiven) {
+class StatusWindowDpiTest : public StatusWindowTest, public testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        StatusWindowTest::TearDown();
+        SetStatusDpi(0);
+    }
+};
+
+// The same layout at every DPI: 4800 x 495 twips, the label 120 twips down.
+TEST_P(StatusWindowDpiTest, LooksAsGiven) {
+    int dpi = GetParam();
+    SetStatusDpi(dpi);
     ShowStatus("Checking for NFS HP2 CD...");
     HWND window = StatusWindowHandle();
     ASSERT_TRUE(window);
     EXPECT_TRUE(IsWindowVisible(window));
     RECT client = ClientOnScreen(window);
-    EXPECT_EQ(client.right - client.left, 320);
-    EXPECT_EQ(client.bottom - client.top, 33);
+    EXPECT_EQ(client.right - client.left, MulDiv(4800, dpi, 1440));
+    EXPECT_EQ(client.bottom - client.top, MulDiv(495, dpi, 1440));
 
     RECT frame;
     GetWindowRect(window, &frame);
@@ -61,9 +72,15 @@ TEST_F(StatusWindowTest, LooksAsGiven) {
     EXPECT_EQ(TextOf(label), "Checking for NFS HP2 CD...");
     EXPECT_TRUE(GetWindowLongA(label, GWL_STYLE) & SS_CENTER);
     RECT labelRect = ClientOnScreen(label);
-    EXPECT_EQ(labelRect.top - client.top, 8);
+    EXPECT_EQ(labelRect.top - client.top, MulDiv(120, dpi, 1440));
     EXPECT_NEAR((labelRect.left + labelRect.right) / 2, (client.left + client.right) / 2, 1);
+    LOGFONTA font{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, "Arial");
+    EXPECT_NEAR(font.lfHeight, -8.25 * dpi / 72, 0.5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, StatusWindowDpiTest, testing::Values(96, 120, 144));
 
 TEST_F(StatusWindowTest, NewTextChangesInPlace) {
     ShowStatus("Applying changes...");

@@ -30,6 +30,13 @@ double FakeHost::SecondsOfDay() {
     return now;
 }
 
+ULONGLONG FakeHost::Milliseconds() {
+    if (realClock) return RealHost().Milliseconds();
+    ULONGLONG now = milliseconds;
+    milliseconds += millisecondStep;
+    return now;
+}
+
 void FakeHost::PumpEvents() {
     ++pumps;
     if (onPump) onPump();

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted host for tests: message boxes answer from a script and are recorded,
-// ending the program throws ProgramEnded, the clock moves only when read, and the
-// shell and the open-file dialog are recorded and scripted.
+// ending the program throws ProgramEnded, the clock moves only when read (or is
+// the real one), and the shell and the open-file dialog are recorded and scripted.
 #include <deque>
 #include <functional>
 #include <map>
@@ -38,8 +38,11 @@ public:
     std::vector<AskedMessage> asked;
 
     int endings = 0;
-    double clock = 36000.0;  // seconds since midnight
-    double tick = 0.05;      // how far the clock moves at each reading
+    double clock = 36000.0;       // seconds since midnight
+    double tick = 0.05;           // how far the time of day moves at each reading
+    ULONGLONG milliseconds = 0;   // the monotonic count that waits measure
+    ULONGLONG millisecondStep = 50;  // how far it moves at each reading
+    bool realClock = false;       // waits measure the real host's clock instead
     int pumps = 0;
     bool pumpRealEvents = true;
     std::function<void()> onPump;
@@ -64,6 +67,7 @@ public:
     int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override;
     [[noreturn]] void EndProgramAtOnce() override;
     double SecondsOfDay() override;
+    ULONGLONG Milliseconds() override;
     void PumpEvents() override;
     void ShellOpen(const std::string& target, const std::string& workingFolder) override;
     BOOL OpenFileDialog(OPENFILENAMEA* request) override;

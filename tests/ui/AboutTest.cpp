@@ -17,7 +17,7 @@ std::string TextOf(HWND window) {
     return std::string(text, length);
 }
 
-POINT ClientPointOfTwips(int x, int y) { return POINT{TwipsToPixels(x, ScreenDpi()), TwipsToPixels(y, ScreenDpi())}; }
+POINT ClientPointOfTwips(int x, int y, int dpi = ScreenDpi()) { return POINT{TwipsToPixels(x, dpi), TwipsToPixels(y, dpi)}; }
 
 class AboutBoxTest : public testing::Test {
 protected:
@@ -25,8 +25,10 @@ protected:
     TestWindow owner;
 };
 
-TEST_F(AboutBoxTest, IsModalOverItsOwnerAndLaidOutInTwips) {
-    int dpi = ScreenDpi();
+class AboutBoxDpiTest : public AboutBoxTest, public testing::WithParamInterface<int> {};
+
+TEST_P(AboutBoxDpiTest, IsModalOverItsOwnerAndLaidOutInTwips) {
+    int dpi = GetParam();
     owner.Script({[&](HWND box) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(GetWindow(box, GW_OWNER), owner.get());
@@ -47,16 +49,30 @@ TEST_F(AboutBoxTest, IsModalOverItsOwnerAndLaidOutInTwips) {
         RECT version;
         GetWindowRect(GetDlgItem(box, kAboutVersion), &version);
         MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&version), 2);
-        POINT expected = ClientPointOfTwips(180, 660);
+        POINT expected = ClientPointOfTwips(180, 660, dpi);
         EXPECT_EQ(version.left, expected.x);
         EXPECT_EQ(version.top, expected.y);
         EXPECT_EQ(TextOf(GetDlgItem(box, kAboutVersion)), "Version: 1.0   rev 26");
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(box, kAboutVersion), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        EXPECT_NEAR(font.lfHeight, -8.25 * dpi / 72, 0.5);
+
+        // The one-line labels fit inside the box.
+        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
+            RECT label;
+            GetWindowRect(GetDlgItem(box, id), &label);
+            MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
+            EXPECT_LE(label.right, client.right) << id;
+        }
     }});
-    ShowAboutBox(owner.get());
+    ShowAboutBox(owner.get(), dpi);
     EXPECT_TRUE(owner.boxLeftOpen);
     EXPECT_EQ(FindAboutBox(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(owner.get()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, AboutBoxDpiTest, testing::Values(96, 120, 144));
 
 TEST_F(AboutBoxTest, LabelsAreTransparentArialAndTheNameIsBlue) {
     owner.Script({[&](HWND box) {

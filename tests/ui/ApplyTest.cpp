@@ -82,13 +82,13 @@ TEST_F(ApplyTest, NoChangeOnlySaysSoForAboutOneSecond) {
     Choose(2, 4);
     Choose(2, 2);  // changed and set back: nothing to rebuild
     auto before = FolderContents(sample.GameCar("f50"));
-    double start = host.clock;
+    ULONGLONG start = host.milliseconds;
 
     ApplyChanges();
 
     EXPECT_THAT(notices, ElementsAre("There were no changes to be made."));
-    EXPECT_GE(host.clock - start, 1.0);
-    EXPECT_LT(host.clock - start, 1.2);
+    EXPECT_GE(host.milliseconds - start, 1000u);
+    EXPECT_LT(host.milliseconds - start, 1200u);
     EXPECT_FALSE(Exists(sample.AssignmentFile()));
     EXPECT_EQ(FolderContents(sample.GameCar("f50")), before);
 }

@@ -11,6 +11,7 @@
 #include "startup/frmStatus.h"
 #include "support/FakeHost.h"
 #include "ui/Apply.h"
+#include "support/WindowRefusal.h"
 #include "ui/SampleGame.h"
 #include "ui/frmMain.h"
 #include "ui/mExternal.h"
@@ -105,6 +106,17 @@ LOGFONTA FontOf(HWND control) {
     LOGFONTA font{};
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
     return font;
+}
+
+// How many pixels inside `box` of the window's client area show `colour`.
+int PixelsOfColour(HWND window, const RECT& box, COLORREF colour) {
+    HDC dc = GetDC(window);
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (GetPixel(dc, x, y) == colour) ++count;
+    ReleaseDC(window, dc);
+    return count;
 }
 
 bool QuitPosted() {
@@ -296,6 +308,28 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"HeldCarBuiltElsewhere", {1, 2, 4}, 2, {{"Jaguar XKR (EA)", 3}, {"XKR Special", 5}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// After a click on empty space in the list no row is selected: a pick then
+// goes nowhere, and the drop-down must not show it as applied.
+TEST_F(MainWindowTest, APickWithNoRowSelectedChangesNothingAndShowsNothingChosen) {
+    RunWindowStage(96);
+    SelectRow(1);
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageA(Control(kMainList), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    ASSERT_EQ(SendMessageA(Control(kMainList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+
+    PickCar(4);
+
+    EXPECT_EQ(ChosenCar(), 0);
+    EXPECT_TRUE(IsWindowEnabled(Control(kMainCarChoice)));
+    EXPECT_FALSE(HasPendingChanges());
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(CellText(row, 1), gCars(gPlaceholders(row + 1).CarIndex).Name);
+
+    // A row selected again offers its cars with its own car chosen.
+    SelectRow(1);
+    EXPECT_EQ(ChosenCar(), 2);
+}
+
 TEST_F(MainWindowTest, ChoosingACarChangesTheRowAndMakesAChangePending) {
     RunWindowStage(96);
     SelectRow(1);
@@ -359,6 +393,31 @@ TEST_F(MainWindowTest, LinkIsUnderlinedUnderThePointerAndOpensTheSite) {
     EXPECT_EQ(host.shellCalls[0].workingFolder, "");
 }
 
+// The pointer finds the link where the link is drawn, and its blue text shows.
+TEST_F(MainWindowTest, TheLinkIsWhatThePointerFindsAtItsCentreAndItIsPainted) {
+    RunWindowStage(96);
+    SetWindowPos(MainWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND link = Control(kMainLink);
+    RECT box;
+    GetWindowRect(link, &box);
+    POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    HWND found = WindowFromPoint(centre);
+    EXPECT_EQ(found, link) << "the pointer finds control " << GetDlgCtrlID(found);
+
+    // The pointer's messages go to what it finds there.
+    POINT at = centre;
+    ScreenToClient(found, &at);
+    SendMessageA(found, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_TRUE(FontOf(link).lfUnderline);
+    SendMessageA(found, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageA(found, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_EQ(host.shellCalls.size(), 1u);
+    EXPECT_EQ(host.shellCalls[0].target, "https://vantrell.example/cars/");
+
+    RedrawWindow(MainWindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_GT(PixelsOfColour(MainWindowHandle(), PlaceInWindow(link), RGB(0, 0, 255)), 0);
+}
+
 void PressKey(UINT message, WPARAM key) {
     LPARAM flags = message == WM_SYSCHAR ? LPARAM{1} << 29 : 1;  // bit 29: Alt is down
     MSG press{GetFocus(), message, key, flags, 0, {}};
@@ -375,9 +434,17 @@ TEST_F(MainWindowTest, KeysPressTheButtons) {
     EXPECT_EQ(host.shellCalls.size(), 1u);
     SetFocus(Control(kMainRun));
     PressKey(WM_KEYDOWN, VK_RETURN);
-    EXPECT_EQ(host.shellCalls.size(), 2u);
+    ASSERT_EQ(host.shellCalls.size(), 2u);
+    EXPECT_EQ(host.shellCalls[1].target, sample.game + "NFSHP2.exe");
+
+    SelectRow(1);
+    PickCar(4);
     PressKey(WM_SYSCHAR, 'a');
-    EXPECT_GT(host.pumps, 0);  // the notice that there was nothing to apply
+    EXPECT_FALSE(HasPendingChanges());
+    EXPECT_EQ(ReadFile(sample.AssignmentFile()), "911t=1\r\nf50=4\r\nxkr=3\r\n");
+    EXPECT_TRUE(Exists(sample.GameCar("f50") + "\\falcon.geo"));
+    EXPECT_TRUE(host.asked.empty());
+
     PressKey(WM_SYSCHAR, 'c');
     EXPECT_FALSE(MainWindowHandle());
 }
@@ -471,6 +538,56 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"YesAppliesFirst", CloseBy::CloseBox, true, {IDYES}, true,
                               "911t=1\r\nf50=4\r\nxkr=3\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Shutting down asks the closing question, but another program may still
+// cancel the shutdown: only a session that really ends ends the program.
+TEST_F(MainWindowTest, ACancelledShutdownLeavesVantrellRunning) {
+    RunWindowStage(96);
+    HWND window = MainWindowHandle();
+    gPlaceholders(2).CarIndex = 4;
+
+    host.answers = {IDNO};
+    EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, "Do you want to apply changes before closing?");
+    SendMessageA(window, WM_ENDSESSION, FALSE, 0);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(MainWindowHandle(), window);
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC)), &SubclassProc);
+    EXPECT_TRUE(HasPendingChanges());
+
+    host.answers = {IDCANCEL};
+    EXPECT_FALSE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+    EXPECT_TRUE(IsWindow(window));
+
+    host.answers = {IDNO};
+    EXPECT_TRUE(SendMessageA(window, WM_QUERYENDSESSION, 0, 0));
+    SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(host.asked.size(), 3u);
+    EXPECT_FALSE(Exists(sample.AssignmentFile()));
+}
+
+// A status notice the system will not make fails the command that shows it.
+TEST_F(MainWindowTest, ANoticeThatCannotBeMadeFailsItsCommand) {
+    RunWindowStage(96);
+    SelectRow(1);
+    PickCar(4);
+    WindowRefusal refusal("VantrellStatus");
+
+    SendMessageA(Control(kMainApply), BM_CLICK, 0, 0);
+
+    EXPECT_GE(refusal.refused, 1);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Applying changes failed."));
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not create the window"));
+    EXPECT_TRUE(HasPendingChanges());
+    EXPECT_FALSE(Exists(sample.AssignmentFile()));
+    EXPECT_TRUE(IsWindowEnabled(Control(kMainApply)));
+}
 
 // While Apply runs and lets events through, nothing starts a second command.
 TEST_F(MainWindowTest, NoSecondCommandStartsWhileOneRuns) {
