@@ -194,7 +194,7 @@ TEST_F(AddCarTest, EveryGoodPackageIsAdded) {
         Type(dialog, kTxtCN, "Night Runner");
         PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
     }});
-    const char* packages[] = {"Falcon GT Street.vtz", "Harbour Cruiser.zip", "Night Runner.zip"};
+    const char* packages[] = {"Falcon GT Street.vtz", "Harbour Cruiser.zip", "bsdtar-dot.vtz", "Night Runner.zip"};
     for (const char* package : packages) {
         Pick(package);
         NoticeRecorder notices;

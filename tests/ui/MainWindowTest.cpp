@@ -554,7 +554,7 @@ TEST_F(MainWindowTest, ACancelledShutdownLeavesVantrellRunning) {
     EXPECT_TRUE(IsWindow(window));
     EXPECT_EQ(MainWindowHandle(), window);
     EXPECT_FALSE(QuitPosted());
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC)), &SubclassProc);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)), &SubclassProc);
     EXPECT_TRUE(HasPendingChanges());
 
     host.answers = {IDCANCEL};
