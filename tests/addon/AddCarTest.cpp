@@ -210,10 +210,8 @@ TEST_F(AddCarTest, EveryGoodPackageIsAdded) {
 // A game whose placeholders are none of the stock cars leaves nothing to offer
 // as the car base: the command says so instead of showing an empty list.
 TEST_F(AddCarTest, WithoutAStockPlaceholderItSaysThereIsNoCarBaseToChoose) {
-    RemoveTree(temp / "cd\\Cars");
-    MakeCdCar("custom1");
-    MakeCdCar("custom2");
-    StartAfresh();
+    // A hand-edited base file: generation itself refuses a CD without stock cars.
+    for (int i = 1; i <= gPlaceholders.Count(); ++i) gPlaceholders(i).Folder = "custom" + std::to_string(i);
     Pick("Night Runner.zip");
     host.answers = {IDYES};
     bool dialogShown = false;
