@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         std::vector<std::string> table = StockCarTable();
         for (std::size_t pair = 0; pair + 1 < table.size(); pair += 2) MakeCdCar(table[pair]);
-        gRegistryCdDrive = gCdDrive = temp / "cd\";
+        gRegistryCdDrive = gCdDrive = temp / "cd\\";
         gAppDir = temp / "app\\";
         MakeFolders(temp / "app");
         MakeFolders(temp / "tmp");
