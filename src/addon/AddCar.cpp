@@ -12,7 +12,9 @@
 #include "archive/cUnzip.h"
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
+#include "database/DiskFlush.h"
 #include "database/FileOps.h"
+#include "database/Journal.h"
 #include "database/StockCars.h"
 #include "database/TextFile.h"
 #include "startup/Errors.h"
@@ -108,6 +110,35 @@ std::string StoreFolderName(int number) {
 
 // One run of the command, with the extractor's events; the flags are those
 // that the event handlers set while Unzip runs.
+// Names the store folder in the journal from before it is made until the car
+// list names it or it is gone, so that start-up removes what a kill leaves of
+// it, and only that.
+class StoreFolderJournal {
+public:
+    StoreFolderJournal() = default;
+    StoreFolderJournal(const StoreFolderJournal&) = delete;
+    StoreFolderJournal& operator=(const StoreFolderJournal&) = delete;
+    // A journal that cannot be removed does no harm: the next start finds the folder settled.
+    ~StoreFolderJournal() {
+        if (path_.empty() || (made_ && !settled_ && !NothingAt(path_))) return;
+        try {
+            ClearJournal(gAppDir);
+        } catch (const std::exception&) {
+        }
+    }
+    void Name(const std::string& name, const std::string& path) {
+        WriteJournal(gAppDir, StoreFolderFill{name});
+        path_ = path;
+    }
+    void Made() { made_ = true; }
+    void Settle() { settled_ = true; }
+
+private:
+    std::string path_;
+    bool made_ = false;
+    bool settled_ = false;
+};
+
 class AddCarRun final : public cUnzipEvents {
 public:
     explicit AddCarRun(HWND mainWindow) : mainWindow_(mainWindow) {}
@@ -120,7 +151,8 @@ private:
     bool bExtractDone = false;
     bool bExtractFailed = false;
     int iExtractCount = 0;
-    TempPath storeFolder_;  // the store folder made by this run, until the car list names it
+    StoreFolderJournal journal_;  // outlives storeFolder_, which may remove the folder as it goes
+    TempPath storeFolder_;        // the store folder made by this run, until the car list names it
 
     std::string MakeStoreFolder();
     bool Extract(const std::string& package);
@@ -176,19 +208,22 @@ bool AddCarRun::Run() {
     return true;
 }
 
-// A free name from car00000 to car09999, drawn at random; the folder is made at once.
+// A free name from car00000 to car09999, drawn at random. The journal names the
+// folder before it is made, so that a kill leaves no folder that nothing names.
 std::string AddCarRun::MakeStoreFolder() {
     std::string cardata = CarStoreFolder() + "\\";
-    int number = DrawFreeNumber([&](int candidate) {
-        std::string path = cardata + StoreFolderName(candidate);
-        return NothingAt(path) && CreateFolderIfFree(path, "Could not create the car store folder");
-    });
+    int number = DrawFreeNumber([&](int candidate) { return NothingAt(cardata + StoreFolderName(candidate)); });
     if (number < 0)
         throw std::runtime_error("All 10,000 car store folder names (car00000 to car09999) are taken in \"" +
                                  cardata + "\".\r\nRemove the folders there that no car in vantrell.car.cfg uses, "
                                  "then add the car again.");
-    storeFolder_ = TempPath(cardata + StoreFolderName(number), TempPath::Kind::Folder);
-    return StoreFolderName(number);
+    std::string name = StoreFolderName(number), path = cardata + name;
+    journal_.Name(name, path);
+    if (!CreateFolderIfFree(path, "Could not create the car store folder"))
+        throw SystemError("Could not create the car store folder", path, ERROR_ALREADY_EXISTS);
+    journal_.Made();
+    storeFolder_ = TempPath(path, TempPath::Kind::Folder);
+    return name;
 }
 
 // True when the whole package was extracted: Unzip succeeded, its completion
@@ -225,13 +260,15 @@ void AddCarRun::WaitForExtraction() {
     } while (!bExtractDone && !bExtractFailed);
 }
 
-// Appends the record and reloads gCars; when the list cannot be read back,
-// the file gets its old content again.
+// Puts the record at the end of the car list in one step, once the car's
+// files are on disk, and reloads gCars; when the list cannot be read back, the
+// file gets its old content again.
 void AddCarRun::AddToCarList(const NewCar& car, const std::string& folderName) {
+    FlushFolderFiles(storeFolder_.Path());
     std::string carList = gAppDir + kCarListFile;
     bool existed = !NothingAt(carList);
     std::string before = existed ? ReadWholeFile(carList) : std::string();
-    AppendToFile(carList, CarRecordText({car.name, car.author, car.base, folderName}));
+    ReplaceFileContent(carList, before + CarRecordText({car.name, car.author, car.base, folderName}));
     try {
         LoadCarList();
     } catch (...) {
@@ -242,6 +279,7 @@ void AddCarRun::AddToCarList(const NewCar& car, const std::string& folderName) {
         throw;
     }
     storeFolder_.Keep();  // the new record names it
+    journal_.Settle();
 }
 
 void AddCarRun::Fail(const std::exception& failure) {

@@ -1,6 +1,6 @@
 #pragma once
 // The Add Car command: installs one add-on car package into a new car store
-// folder and appends it to the car list. The click of the main window's
+// folder and adds it to the car list in one step. The click of the main window's
 // "A&dd Car" button runs it.
 #include <windows.h>
 

@@ -35,15 +35,6 @@ std::optional<int> ReadWholeNumber(const std::string& text, bool fractionAllowed
     return static_cast<int>(value);
 }
 
-// A folder name that stays inside the folder it is put behind.
-bool IsPlainFolderName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 32 || std::string("\\/:*?\"<>|").find(c) != std::string::npos)
-            return false;
-    return true;
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 DatabaseError Damaged(const std::string& path, const std::string& problem) {
@@ -82,6 +73,14 @@ short AssignedCar(const std::string& assignmentText, const std::string& assignme
 }
 
 }  // namespace
+
+bool IsPlainFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 32 || std::string("\\/:*?\"<>|").find(c) != std::string::npos)
+            return false;
+    return true;
+}
 
 std::string PlaceholderListText(const std::vector<std::string>& folders) {
     std::string text = Line("phcount= " + std::to_string(folders.size()) + " ");

@@ -12,6 +12,9 @@ inline constexpr char kPlaceholderListFile[] = "vantrell.base.cfg";
 inline constexpr char kCarListFile[] = "vantrell.car.cfg";
 inline constexpr char kAssignmentFile[] = "vantrell.assoc.cfg";
 
+// A folder name that stays inside the folder it is put behind.
+bool IsPlainFolderName(const std::string& name);
+
 // "phcount= P ", then "ph<k>=<folder>" for each folder, then an empty line.
 std::string PlaceholderListText(const std::vector<std::string>& folders);
 // The four lines of one car: name, author, base, data folder.

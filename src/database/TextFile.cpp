@@ -48,18 +48,3 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
         ThrowLastError("Could not replace", path);
     written.Keep();  // it is the file now
 }
-
-void AppendToFile(const std::string& path, const std::string& content) {
-    ScopedFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-    if (!file.IsValid()) ThrowLastError("Could not open", path);
-    LARGE_INTEGER zero{}, oldEnd{};
-    if (!SetFilePointerEx(file.get(), zero, &oldEnd, FILE_END)) ThrowLastError("Could not write", path);
-    try {
-        WriteAll(file.get(), content, path);
-    } catch (...) {
-        SetFilePointerEx(file.get(), oldEnd, nullptr, FILE_BEGIN);
-        SetEndOfFile(file.get());
-        throw;
-    }
-}

@@ -9,7 +9,3 @@ std::string ReadWholeFile(const std::string& path);
 // and then moved over it, so a crash or a full disk never leaves a half-written
 // file. Throws SystemError naming the file.
 void ReplaceFileContent(const std::string& path, const std::string& content);
-
-// Appends bytes to the file (creating it), all or nothing: on failure the file
-// is cut back to its old length. Throws SystemError naming the file.
-void AppendToFile(const std::string& path, const std::string& content);

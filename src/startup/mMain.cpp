@@ -8,6 +8,7 @@
 #include "startup/Errors.h"
 #include "startup/GameInstall.h"
 #include "startup/Host.h"
+#include "startup/Recovery.h"
 #include "startup/frmStatus.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMain.h"
@@ -60,10 +61,12 @@ void Main(const std::string& exeFolder, const std::string& arguments) {
         gAppDir = AppDirFromFolder(exeFolder);
         decisions = DecideStartup(gAppDir, arguments);
         RunDatabaseStage(decisions.generate);
+        RecoverInterruptedWork(decisions.generate);
         RunWindowStage();
     } catch (const std::exception& failure) {
-        // A database that cannot be read or understood, or a window (the notice,
-        // the main window) that cannot be made: say so and touch nothing more.
+        // A database that cannot be read or understood, a change cut short that
+        // cannot be finished, or a window (the notice, the main window) that
+        // cannot be made: say so and touch nothing more.
         DestroyStatusWindow();
         Ask(nullptr, failure.what(), "Error", MB_OK | MB_ICONEXCLAMATION);
         EndProgramAtOnce();

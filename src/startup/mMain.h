@@ -12,8 +12,9 @@ std::string AppDirFromFolder(const std::string& folder);
 // The reconfigure and generate decisions for the given program folder and argument text.
 StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments);
 
-// The whole start-up: registry, CD, decisions, then the database stage, the window
-// stage and, after a reconfiguration, the About box. exeFolder is the folder of
+// The whole start-up: registry, CD, decisions, then the database stage, the
+// recovery of a change cut short, the window stage and, after a
+// reconfiguration, the About box. exeFolder is the folder of
 // the running program; arguments is the command line after the program's name.
 void Main(const std::string& exeFolder, const std::string& arguments);
 

@@ -11,6 +11,7 @@
 #include "addon/AddInfoDriver.h"
 #include "addon/frmAddInfo.h"
 #include "database/CarDatabase.h"
+#include "database/Journal.h"
 #include "database/StockCars.h"
 #include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
@@ -22,6 +23,7 @@
 #include "ui/frmMain.h"
 
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -95,6 +97,7 @@ protected:
         EXPECT_EQ(CarList(), carListBefore);
         EXPECT_EQ(gCars.Count(), carsBefore);
         EXPECT_FALSE(NoticeVisible());
+        EXPECT_FALSE(Exists(gAppDir + "vantrell.journal"));
     }
     HWND CarChoice() { return GetDlgItem(MainWindowHandle(), kMainCarChoice); }
     void ClickAddCar() { SendMessageA(GetDlgItem(MainWindowHandle(), kMainAddCar), BM_CLICK, 0, 0); }
@@ -396,6 +399,26 @@ TEST_F(AddCarTest, TheMainWindowsAddCarButtonRunsTheCommand) {
     EXPECT_EQ(gCars.Count(), carsBefore + 1);
     EXPECT_EQ(StoreFolders().size(), 1u);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(MainWindowHandle(), kMainAddCar)));
+}
+
+// While the store folder is filled, the journal names it, so that start-up
+// removes it after a kill; once the car list names it, the journal is gone.
+TEST_F(AddCarTest, TheJournalNamesTheStoreFolderUntilTheCarListDoes) {
+    Pick("Falcon GT Street.vtz");
+    std::vector<std::string> named;
+    host.onPump = [&] {
+        std::optional<JournalEntry> entry = ReadJournal(gAppDir);
+        if (const auto* fill = entry ? std::get_if<StoreFolderFill>(&*entry) : nullptr)
+            named.push_back(fill->storeFolder);
+    };
+
+    ASSERT_TRUE(AddCar(MainWindowHandle()));
+
+    ASSERT_EQ(StoreFolders().size(), 1u);
+    EXPECT_THAT(named, Not(IsEmpty()));
+    EXPECT_THAT(named, Each(StoreFolders()[0]));
+    EXPECT_FALSE(Exists(gAppDir + "vantrell.journal"));
+    EXPECT_EQ(CarList(), carListBefore + "Falcon GT Street\r\nSample Author\r\nf50\r\n" + StoreFolders()[0] + "\r\n");
 }
 
 TEST_F(AddCarTest, ACarListThatCannotBeWrittenIsReportedAndNothingIsLeft) {

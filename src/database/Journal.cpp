@@ -1,0 +1,27 @@
+#include "database/Journal.h"
+
+#include <windows.h>
+
+#include "database/TextFile.h"
+#include "startup/Errors.h"
+
+std::optional<JournalEntry> ReadJournal(const std::string& appDir) {
+    std::string path = appDir + kJournalFile;
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    try {
+        return ParseJournal(ReadWholeFile(path));
+    } catch (const SystemError&) {
+        // Unreadable counts as damaged: there is nothing it can tell.
+        return std::nullopt;
+    }
+}
+
+void WriteJournal(const std::string& appDir, const JournalEntry& entry) {
+    ReplaceFileContent(appDir + kJournalFile, JournalText(entry));
+}
+
+void ClearJournal(const std::string& appDir) {
+    std::string path = appDir + kJournalFile;
+    if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+        ThrowLastError("Could not delete", path);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Start-up's recovery stage: after the database is loaded and before the main
+// window shows, it finishes or takes back the change that a kill or power cut
+// interrupted (the journal), and clears every leftover of ours from the
+// game's cars folder. It says nothing when there was nothing to do, and tells
+// in one notice what it did otherwise. It asks for the CD only when it must
+// rebuild a car folder. Cut short itself, it is finished by the next start.
+
+// `databaseGenerated`: the database was written afresh at this start, so the
+// journal's car numbers name other cars. When recovery cannot finish, the
+// failure comes out as an exception naming the file and saying that the next
+// start tries again; the journal is kept for it.
+void RecoverInterruptedWork(bool databaseGenerated);
