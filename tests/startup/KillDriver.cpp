@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     }
     FakeHost host;
     gGameDir = args[1];
-    gCdDrive = args[2];
+    gCdDrive = gRegistryCdDrive = args[2];  // the CD folder stands in for the registry's drive
     gAppDir = args[3];
     try {
         const std::string& mode = args[0];
