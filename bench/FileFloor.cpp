@@ -1,0 +1,71 @@
+// The floor of a file benchmark: the same deletes, folder removals and
+// creations and copies as the program's work, done with nothing else (no
+// window, no notice, no listing, no attribute changes), so only what Windows
+// (or Wine) itself costs for them is left. Prints the seconds they took.
+// Usage: bench_floor PLAN_FILE, one operation a line, its fields split by tabs:
+//   delete PATH | rmdir PATH | mkdir PATH | copy FROM TO
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchClock.h"
+
+namespace {
+
+struct Operation {
+    std::string kind, path, target;
+};
+
+std::vector<Operation> ReadPlan(const char* file) {
+    std::vector<Operation> plan;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        Operation operation;
+        std::getline(fields, operation.kind, '\t');
+        std::getline(fields, operation.path, '\t');
+        std::getline(fields, operation.target, '\t');
+        plan.push_back(operation);
+    }
+    return plan;
+}
+
+bool Run(const Operation& operation) {
+    const char* path = operation.path.c_str();
+    if (operation.kind == "delete") return DeleteFileA(path);
+    if (operation.kind == "rmdir") return RemoveDirectoryA(path);
+    if (operation.kind == "mkdir") return CreateDirectoryA(path, nullptr);
+    if (operation.kind == "copy") return CopyFileA(path, operation.target.c_str(), FALSE);
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_floor PLAN_FILE\n");
+        return 2;
+    }
+    std::vector<Operation> plan = ReadPlan(argv[1]);
+    if (plan.empty()) {
+        std::fprintf(stderr, "no operations in %s\n", argv[1]);
+        return 2;
+    }
+    double start = Now();
+    for (const Operation& operation : plan)
+        if (!Run(operation)) {
+            std::fprintf(stderr, "%s %s failed: error %lu\n", operation.kind.c_str(), operation.path.c_str(),
+                         GetLastError());
+            return 1;
+        }
+    std::printf("%zu file operations done in %.3f s\n", plan.size(), Now() - start);
+    return 0;
+}
