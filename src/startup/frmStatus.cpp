@@ -24,7 +24,8 @@ struct frmStatus {
     void Create();
     void ShowIt(const std::string& text);
     void HideIt() { ShowWindow(window, SW_HIDE); }
-    void CentreLabel(const std::string& text);
+    RECT LabelRectFor(const std::string& text) const;
+    RECT LabelRect() const;
 };
 
 frmStatus* gStatus = nullptr;
@@ -54,36 +55,45 @@ void frmStatus::Create() {
     lblInfo = CreateWindowExA(0, "STATIC", "#", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, window,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(lblInfo, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-    CentreLabel("#");
+    RECT label = LabelRectFor("#");
+    MoveWindow(lblInfo, label.left, label.top, label.right - label.left, label.bottom - label.top, FALSE);
 }
 
-// The label fits its one line of text and keeps its centre on the window's
-// centre line, reaching past both edges when the text is wider.
-void frmStatus::CentreLabel(const std::string& text) {
+// Where the label stands for this text, in the window's client area: one line
+// high and as wide as the text, centred on the window's centre line, reaching
+// past both edges when the text is wider.
+RECT frmStatus::LabelRectFor(const std::string& text) const {
     SIZE extent = TextExtent(lblInfo, font.get(), text);
     RECT client;
     GetClientRect(window, &client);
     int left = (client.right - extent.cx) / 2, top = TwipsToPixels(kLabelTopTwips, dpi);
-    RECT wanted{left, top, left + extent.cx, top + extent.cy}, current;
+    return RECT{left, top, left + extent.cx, top + extent.cy};
+}
+
+RECT frmStatus::LabelRect() const {
+    RECT current;
     GetWindowRect(lblInfo, &current);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&current), 2);
-    if (EqualRect(&current, &wanted)) return;
-    MoveWindow(lblInfo, left, top, extent.cx, extent.cy, FALSE);
-    // Where the longer text stood, the background shows again.
-    InvalidateRect(window, &current, TRUE);
+    return current;
 }
 
 void frmStatus::ShowIt(const std::string& text) {
+    RECT before = LabelRect(), after = LabelRectFor(text);
+    if (!EqualRect(&before, &after))
+        SetWindowPos(lblInfo, nullptr, after.left, after.top, after.right - after.left, after.bottom - after.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     SetWindowTextA(lblInfo, text.c_str());
-    CentreLabel(text);
     HWND owner = NoticeOwner();
     // A notice per copied file: change only what differs, each change costs.
     if (GetWindow(window, GW_OWNER) != owner)
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOWNA);
-    // The caller goes on working without returning to the event loop; only what
-    // changed is drawn, as a notice per copied file must stay cheap.
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The caller goes on working without returning to the event loop, so the
+    // notice is drawn now: the background where the old text stood, and the
+    // whole new text, however much wider it is than the old one.
+    RECT changed;
+    UnionRect(&changed, &before, &after);
+    RedrawWindow(window, &changed, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 frmStatus& StatusWindow() {

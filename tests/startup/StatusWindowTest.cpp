@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "startup/frmStatus.h"
 
 namespace {
@@ -17,6 +20,33 @@ std::string TextOf(HWND window) {
     char text[256];
     GetWindowTextA(window, text, sizeof text);
     return text;
+}
+
+// The window's client area as it is painted, read back from the window itself.
+std::vector<COLORREF> PaintedPixels(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC screen = GetDC(window), memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    auto* first = static_cast<const COLORREF*>(bits);
+    std::vector<COLORREF> pixels(first, first + client.right * client.bottom);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return pixels;
+}
+
+// What a full repaint of the notice and its label draws.
+std::vector<COLORREF> RepaintedPixels(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return PaintedPixels(window);
 }
 
 class StatusWindowTest : public testing::Test {
@@ -94,6 +124,38 @@ TEST_F(StatusWindowTest, NewTextChangesInPlace) {
     EXPECT_EQ(StatusWindowHandle(), window);
     EXPECT_EQ(after.left, 5);
     EXPECT_EQ(TextOf(Label(window)), "Deleting old car files...");
+}
+
+// The caller goes on working without letting events run: whatever ShowStatus
+// leaves unpainted stays wrong on screen until the work is done.
+TEST_F(StatusWindowTest, TheWholeNoticeIsPaintedWhenShowStatusReturns) {
+    struct Change {
+        const char* before;
+        const char* after;
+        bool hiddenBetween;
+    };
+    const std::string wide(200, 'W');
+    const Change changes[] = {
+        {"Applying changes...", "Checking for NFS HP2 CD...", false},
+        {"Checking for NFS HP2 CD...", "Applying changes...", false},
+        {"Copying file part1.viv for 'f50'...", "Copying file part2.viv for 'f50'...", false},
+        {"x", "Copying file addon.geo for 'diablovt'...", false},
+        {"Copying file addon.geo for 'diablovt'...", "x", false},
+        {"Applying changes...", "Copying file part10.viv for 'murcie'...", true},
+        {"Deleting old car files...", wide.c_str(), false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(std::string(change.before) + " -> " + change.after);
+        ShowStatus(change.before);
+        if (change.hiddenBetween) HideStatus();
+        ShowStatus(change.after);
+        HWND window = StatusWindowHandle();
+        EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+        EXPECT_FALSE(GetUpdateRect(Label(window), nullptr, FALSE));
+        std::vector<COLORREF> shown = PaintedPixels(window);
+        ASSERT_NE(std::count(shown.begin(), shown.end(), shown.front()), std::ssize(shown)) << "nothing drawn";
+        EXPECT_TRUE(shown == RepaintedPixels(window));
+    }
 }
 
 TEST_F(StatusWindowTest, WideTextOverhangsBothEdges) {
