@@ -1,6 +1,7 @@
-// Arbitrary bytes as a ZIP archive: the structure reader, then the engine
-// testing and extracting every entry (into memory), with a password at hand,
-// with and without folder names, in a single-byte and a double-byte code page.
+// Arbitrary bytes as a ZIP archive: the engine listing, testing and extracting
+// every entry (into memory), with a password at hand, with and without folder
+// names, in a single-byte and a double-byte code page; each run reads the
+// archive's structure afresh.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,11 @@
 #include "archive/ZipEngine.h"
 
 namespace {
+
+// Every structure and entry kind fits in far less. Larger inputs (the seed of
+// 1,100 entries and what grows from it) only repeat entries, eight runs over
+// each, and cost a hundred times the time that finds new paths.
+constexpr size_t kMostInputBytes = 64 * 1024;
 
 const uint8_t* gData = nullptr;
 size_t gSize = 0;
@@ -47,15 +53,9 @@ void UNZIP_API Message(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kMostInputBytes) return -1;  // kept out of the corpus
     gData = data;
     gSize = size;
-    MemorySource source(data, size);
-    ZipDirectory directory;
-    std::string problem;
-    if (ReadZipDirectory(source, directory, problem)) {
-        CheckEntryLayout(source, directory);
-        for (const ZipEntry& entry : directory.entries) MethodName(entry);
-    }
     MemoryFiles files;
     UnzipCallbacks callbacks;
     callbacks.print = Print;

@@ -85,9 +85,14 @@ bool FindEndRecord(ArchiveSource& source, EndRecord& end, uint64_t& endOffset, s
         problem = "it is too short to be a ZIP archive";
         return false;
     }
-    size_t tail = static_cast<size_t>(std::min<uint64_t>(size, kEndSize + 0xFFFF));
+    // Most archives have no comment: their end record is the file's last bytes.
+    size_t tail = kEndSize;
     std::vector<uint8_t> bytes;
     if (!ReadBytes(source, size - tail, tail, bytes, problem)) return false;
+    if (Get32(bytes.data()) != kEndSignature || Get16(bytes.data() + 20) != 0) {
+        tail = static_cast<size_t>(std::min<uint64_t>(size, kEndSize + 0xFFFF));
+        if (!ReadBytes(source, size - tail, tail, bytes, problem)) return false;
+    }
     for (size_t at = tail - kEndSize + 1; at-- > 0;) {
         const uint8_t* p = bytes.data() + at;
         if (Get32(p) != kEndSignature) continue;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,8 +125,6 @@ private:
     std::string password_;        // the last password that opened an entry in this call
     bool replaceAll_ = false;
     bool replaceNone_ = false;
-    std::vector<uint8_t> input_;
-    std::vector<uint8_t> output_;
 };
 
 int32_t Session::Run(const std::vector<std::string>& includes, const std::vector<std::string>& excludes) {
@@ -362,8 +361,13 @@ void Session::Decode(const ZipEntry& entry, uint64_t dataOffset, uint64_t packed
         ~InflateEnd() { if (stream) inflateEnd(stream); }
     } inflateEnd{deflated ? &stream : nullptr};
 
-    input_.resize(kInputChunk);
-    output_.resize(kOutputChunk);
+    // No larger than the entry needs, and left uninitialised: only what is read
+    // or inflated into them is used.
+    size_t inputSize = static_cast<size_t>(std::clamp<uint64_t>(packedSize, 1, kInputChunk));
+    size_t outputSize = static_cast<size_t>(std::clamp<uint64_t>(entry.size, 1, kOutputChunk));
+    auto input = std::make_unique_for_overwrite<uint8_t[]>(inputSize);
+    std::unique_ptr<uint8_t[]> inflated;
+    if (deflated) inflated = std::make_unique_for_overwrite<uint8_t[]>(outputSize);
     uint64_t produced = 0;
     uint32_t crc = crc32(0, nullptr, 0);
     bool ended = !deflated || packedSize == 0;
@@ -382,27 +386,27 @@ void Session::Decode(const ZipEntry& entry, uint64_t dataOffset, uint64_t packed
         return true;
     };
     for (uint64_t done = 0; done < packedSize && !(deflated && ended);) {
-        size_t count = static_cast<size_t>(std::min<uint64_t>(kInputChunk, packedSize - done));
-        if (!source_->ReadAt(dataOffset + done, input_.data(), count, reason))
+        size_t count = static_cast<size_t>(std::min<uint64_t>(inputSize, packedSize - done));
+        if (!source_->ReadAt(dataOffset + done, input.get(), count, reason))
             return Refuse(entry, "it is cut short (" + reason + ")", kUnzipError);
         done += count;
-        if (cipher) cipher->Decrypt(input_.data(), count);
+        if (cipher) cipher->Decrypt(input.get(), count);
         if (!deflated) {
-            if (!take(input_.data(), count)) return;
+            if (!take(input.get(), count)) return;
             continue;
         }
-        stream.next_in = input_.data();
+        stream.next_in = input.get();
         stream.avail_in = static_cast<uInt>(count);
         // A full output buffer may leave output waiting even when all input is taken.
         do {
-            stream.next_out = output_.data();
-            stream.avail_out = static_cast<uInt>(output_.size());
+            stream.next_out = inflated.get();
+            stream.avail_out = static_cast<uInt>(outputSize);
             int result = inflate(&stream, Z_NO_FLUSH);
             if (result == Z_BUF_ERROR) break;
             if (result != Z_OK && result != Z_STREAM_END)
                 return Refuse(entry, "its compressed data are damaged", kUnzipError);
             ended = result == Z_STREAM_END;
-            if (!take(output_.data(), output_.size() - stream.avail_out)) return;
+            if (!take(inflated.get(), outputSize - stream.avail_out)) return;
         } while (!ended && (stream.avail_in > 0 || stream.avail_out == 0));
     }
     if (!ended || produced != entry.size) return Refuse(entry, "it is cut short", kUnzipError);
