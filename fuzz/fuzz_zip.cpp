@@ -47,6 +47,20 @@ int32_t UNZIP_API Password(char* buffer, int32_t, const char*, const char*) {
 }
 bool Japanese(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
+// The double-byte code page changes only how names are walked: names without
+// any of its lead bytes (or no names to be read) walk alike in both, and the
+// second set of runs would repeat the first.
+bool AnyNameHoldsLeadByte(const uint8_t* data, size_t size) {
+    MemorySource source(data, size);
+    ZipDirectory directory;
+    std::string problem;
+    if (!ReadZipDirectory(source, directory, problem)) return false;
+    for (const ZipEntry& entry : directory.entries)
+        for (char c : entry.name)
+            if (Japanese(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+
 void UNZIP_API Message(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, char,
                        const char*, const char*, uint32_t, char) {}
 
@@ -64,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UnzipOptions options;
     options.zipFile = "fuzz.zip";
     options.extractFolder = "out";
+    bool doubleByteNames = AnyNameHoldsLeadByte(data, size);
     for (LeadByteTest codePage : {LeadByteTest{nullptr}, LeadByteTest{Japanese}}) {
+        if (codePage && !doubleByteNames) continue;
         UseLeadByteTest(codePage);
         for (int mode = 0; mode < 4; ++mode) {
             options.flags = UnzipFlags();

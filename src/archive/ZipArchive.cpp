@@ -79,39 +79,49 @@ struct EndRecord {
     std::string comment;
 };
 
+// Looks for the end record in the last `tail` bytes, nearest the end first,
+// skipping any whose comment would run past the file's end; 0 when there is
+// none, else its offset in those bytes plus one.
+size_t EndRecordIn(const std::vector<uint8_t>& bytes, size_t tail) {
+    for (size_t at = tail - kEndSize + 1; at-- > 0;) {
+        const uint8_t* p = bytes.data() + at;
+        if (Get32(p) == kEndSignature && at + kEndSize + Get16(p + 20) <= tail) return at + 1;
+    }
+    return 0;
+}
+
 bool FindEndRecord(ArchiveSource& source, EndRecord& end, uint64_t& endOffset, std::string& problem) {
     uint64_t size = source.Size();
     if (size < kEndSize) {
         problem = "it is too short to be a ZIP archive";
         return false;
     }
-    // Most archives have no comment: their end record is the file's last bytes.
-    size_t tail = kEndSize;
+    // Most archives end with their end record, or with a short comment after
+    // it: the last bytes are looked at first, the longest comment's reach last.
     std::vector<uint8_t> bytes;
-    if (!ReadBytes(source, size - tail, tail, bytes, problem)) return false;
-    if (Get32(bytes.data()) != kEndSignature || Get16(bytes.data() + 20) != 0) {
-        tail = static_cast<size_t>(std::min<uint64_t>(size, kEndSize + 0xFFFF));
+    size_t tail = 0, found = 0;
+    for (size_t reach : {kEndSize, size_t{4096}, kEndSize + 0xFFFF}) {
+        if (tail == size) break;
+        tail = static_cast<size_t>(std::min<uint64_t>(size, reach));
         if (!ReadBytes(source, size - tail, tail, bytes, problem)) return false;
+        if ((found = EndRecordIn(bytes, tail))) break;
     }
-    for (size_t at = tail - kEndSize + 1; at-- > 0;) {
-        const uint8_t* p = bytes.data() + at;
-        if (Get32(p) != kEndSignature) continue;
-        size_t commentLength = Get16(p + 20);
-        if (at + kEndSize + commentLength > tail) continue;
-        if (Get16(p + 4) != 0 || Get16(p + 6) != 0 || Get16(p + 8) != Get16(p + 10)) {
-            problem = "it is split over several volumes, which is not supported";
-            return false;
-        }
-        end.entryCount = Get16(p + 10);
-        end.directorySize = Get32(p + 12);
-        end.directoryOffset = Get32(p + 16);
-        end.comment.assign(reinterpret_cast<const char*>(p + kEndSize), commentLength);
-        endOffset = size - tail + at;
-        end.directoryEnd = endOffset;
-        return true;
+    if (!found) {
+        problem = "it has no end record, so it is not a ZIP archive or it is cut short";
+        return false;
     }
-    problem = "it has no end record, so it is not a ZIP archive or it is cut short";
-    return false;
+    const uint8_t* p = bytes.data() + found - 1;
+    if (Get16(p + 4) != 0 || Get16(p + 6) != 0 || Get16(p + 8) != Get16(p + 10)) {
+        problem = "it is split over several volumes, which is not supported";
+        return false;
+    }
+    end.entryCount = Get16(p + 10);
+    end.directorySize = Get32(p + 12);
+    end.directoryOffset = Get32(p + 16);
+    end.comment.assign(reinterpret_cast<const char*>(p + kEndSize), Get16(p + 20));
+    endOffset = size - tail + found - 1;
+    end.directoryEnd = endOffset;
+    return true;
 }
 
 // The ZIP64 end record, when a locator stands right before the end record.
