@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_startup_timer WINDOW_CLASS PROGRAM\n");
         return 2;
     }
-    std::string commandLine = "\"" + std::string(argv[2]) + "\"";
+    std::string commandLine = argv[2];
+    commandLine.insert(commandLine.begin(), '"');
+    commandLine.push_back('"');
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
