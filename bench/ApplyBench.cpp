@@ -34,6 +34,9 @@ public:
     }
     void ShellOpen(const std::string&, const std::string&) override {}
     BOOL OpenFileDialog(OPENFILENAMEA*) override { return FALSE; }
+    DWORD ShellRunAs(const std::string&, const std::string&, const std::string&) override { return ERROR_CANCELLED; }
+    bool RunsElevated() override { return false; }
+    DWORD ProbeFileCreation(const std::string&) override { return 0; }
 
 private:
     ULONGLONG clock_ = 0;

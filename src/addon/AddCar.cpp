@@ -143,7 +143,7 @@ class AddCarRun final : public cUnzipEvents {
 public:
     explicit AddCarRun(HWND mainWindow) : mainWindow_(mainWindow) {}
     // True when the car was added.
-    bool Run();
+    bool Run(const std::string& package);
 
 private:
     HWND mainWindow_;
@@ -168,9 +168,7 @@ private:
     void cUZ_Progress(int32_t lCount, const std::string& sMsg);
 };
 
-bool AddCarRun::Run() {
-    std::string package = ChoosePackage(mainWindow_);
-    if (package.empty()) return false;
+bool AddCarRun::Run(const std::string& package) {
     NewCar car;
     try {
         PackageInfo info = CheckPackage(package);
@@ -304,6 +302,11 @@ void AddCarRun::cUZ_Progress(int32_t, const std::string&) { ++iExtractCount; }
 }  // namespace
 
 bool AddCar(HWND mainWindow) {
+    std::string package = ChoosePackage(mainWindow);
+    return !package.empty() && AddPackage(mainWindow, package);
+}
+
+bool AddPackage(HWND mainWindow, const std::string& package) {
     AddCarRun run(mainWindow);
-    return run.Run();
+    return run.Run(package);
 }

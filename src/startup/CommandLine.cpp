@@ -12,3 +12,24 @@ std::string ArgumentsOf(const std::string& commandLine) {
     position = commandLine.find_first_not_of(" \t", position);
     return position == std::string::npos ? std::string() : commandLine.substr(position);
 }
+
+std::vector<std::string> ArgumentWords(const std::string& arguments) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : arguments) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}

@@ -33,6 +33,29 @@ public:
     BOOL OpenFileDialog(OPENFILENAMEA* request) override { return GetOpenFileNameA(request); }
     DWORD LogicalDrives() override { return GetLogicalDrives(); }
     UINT DriveType(const std::string& root) override { return GetDriveTypeA(root.c_str()); }
+    DWORD ShellRunAs(const std::string& program, const std::string& parameters,
+                     const std::string& workingFolder) override {
+        SHELLEXECUTEINFOA request{};
+        request.cbSize = sizeof request;
+        request.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+        request.lpVerb = "runas";
+        request.lpFile = program.c_str();
+        request.lpParameters = parameters.c_str();
+        request.lpDirectory = workingFolder.c_str();
+        request.nShow = SW_SHOWNORMAL;
+        return ShellExecuteExA(&request) ? 0 : GetLastError();
+    }
+    bool RunsElevated() override {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        TOKEN_ELEVATION elevation{};
+        DWORD size = 0;
+        bool elevated = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
+                        elevation.TokenIsElevated;
+        CloseHandle(token);
+        return elevated;
+    }
+    DWORD ProbeFileCreation(const std::string& folder) override { return CreateAndRemoveFileIn(folder); }
 };
 
 RealHost gRealHost;
@@ -45,6 +68,25 @@ Host& TheHost() { return *gHost; }
 void UseHost(Host* host) { gHost = host ? host : &gRealHost; }
 
 Host& RealHost() { return gRealHost; }
+// The file is removed when its handle closes, also when the program is killed
+// first; opening it with delete access shows that it may be removed.
+DWORD CreateAndRemoveFileIn(const std::string& folder) {
+    // Named after the process, so two copies starting at once never meet.
+    std::string name = folder + "vantrell-probe" + std::to_string(GetCurrentProcessId()) + "-";
+    DWORD failure = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 100 && failure == ERROR_FILE_EXISTS; ++attempt) {
+        std::string path = name + std::to_string(attempt) + ".tmp";
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            failure = GetLastError();
+        } else {
+            CloseHandle(file);
+            failure = 0;
+        }
+    }
+    return failure;
+}
 
 void DispatchEvent(MSG& msg) {
     HWND active = GetActiveWindow();

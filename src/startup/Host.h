@@ -23,6 +23,17 @@ public:
     virtual void PumpEvents() = 0;
     // ShellExecuteA with the verb "open".
     virtual void ShellOpen(const std::string& target, const std::string& workingFolder) = 0;
+    // ShellExecuteExA with the verb "runas": starts the program as administrator
+    // after the system's consent prompt. Answers 0 once the new process has
+    // been asked for, else the system's error code (ERROR_CANCELLED when the
+    // user declined the prompt).
+    virtual DWORD ShellRunAs(const std::string& program, const std::string& parameters,
+                             const std::string& workingFolder) = 0;
+    // Whether this process already has administrator rights.
+    virtual bool RunsElevated() = 0;
+    // Creates a file in `folder` (ending with a backslash) and removes it again;
+    // answers 0, or the system's error code for what failed.
+    virtual DWORD ProbeFileCreation(const std::string& folder) = 0;
     // GetOpenFileNameA.
     virtual BOOL OpenFileDialog(OPENFILENAMEA* request) = 0;
     // GetLogicalDrives: bit 0 is A:, bit 1 B:, and so on.
@@ -46,6 +57,9 @@ inline int Ask(HWND owner, const std::string& text, const std::string& title, UI
     TheHost().EndProgramAtOnce();
     std::abort();  // no host returns from here
 }
+
+// The real probe behind Host::ProbeFileCreation.
+DWORD CreateAndRemoveFileIn(const std::string& folder);
 
 // Hands one window event to its window, with the keyboard handling of dialogs
 // (Tab, Enter, Escape, access keys) for the active window.

@@ -5,6 +5,8 @@
 #include "database/CarDatabase.h"
 #include "database/Listing.h"
 #include "registry/cRegistry.h"
+#include "startup/CommandLine.h"
+#include "startup/Elevation.h"
 #include "startup/Errors.h"
 #include "startup/GameInstall.h"
 #include "startup/Host.h"
@@ -53,12 +55,29 @@ StartupDecisions DecideStartup(const std::string& appDir, const std::string& arg
     return decisions;
 }
 
+std::vector<std::string> PackagesNamedIn(const std::string& arguments) {
+    std::vector<std::string> packages;
+    for (const std::string& word : ArgumentWords(arguments)) {
+        DWORD attributes = GetFileAttributesA(word.c_str());
+        if (word == "-config" || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        DWORD length = GetFullPathNameA(word.c_str(), 0, nullptr, nullptr);
+        std::string path(length, '\0');
+        path.resize(GetFullPathNameA(word.c_str(), length, path.data(), nullptr));
+        packages.push_back(path);
+    }
+    return packages;
+}
+
 void Main(const std::string& exeFolder, const std::string& arguments) {
+    // Read before anything can change the current folder.
+    std::vector<std::string> packages = PackagesNamedIn(arguments);
     FindGame();
     StartupDecisions decisions;
     try {
         EnsureGameCd();
         gAppDir = AppDirFromFolder(exeFolder);
+        OfferAdministratorRestart(arguments);
         decisions = DecideStartup(gAppDir, arguments);
         RunDatabaseStage(decisions.generate);
         RecoverInterruptedWork(decisions.generate);
@@ -71,13 +90,15 @@ void Main(const std::string& exeFolder, const std::string& arguments) {
         Ask(nullptr, failure.what(), "Error", MB_OK | MB_ICONEXCLAMATION);
         EndProgramAtOnce();
     }
-    if (!decisions.reconfigure) return;
-    try {
-        ShowAboutBox(MainWindowHandle());
-    } catch (const std::exception& failure) {
-        // The main window is up and works without the box.
-        ReportFailure(MainWindowHandle(), "The About box could not be shown.", failure);
+    if (decisions.reconfigure) {
+        try {
+            ShowAboutBox(MainWindowHandle());
+        } catch (const std::exception& failure) {
+            // The main window is up and works without the box.
+            ReportFailure(MainWindowHandle(), "The About box could not be shown.", failure);
+        }
     }
+    AddPackagesToMainWindow(packages);
 }
 
 int RunMessageLoop() {

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up sequence, from the registry to the main window, and the event loop.
 #include <string>
+#include <vector>
 
 struct StartupDecisions {
     bool reconfigure = false;  // a database file missing, or -config: regenerate and show About
@@ -12,10 +13,15 @@ std::string AppDirFromFolder(const std::string& folder);
 // The reconfigure and generate decisions for the given program folder and argument text.
 StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments);
 
-// The whole start-up: registry, CD, decisions, then the database stage, the
-// recovery of a change cut short, the window stage and, after a
-// reconfiguration, the About box. exeFolder is the folder of
-// the running program; arguments is the command line after the program's name.
+// The words of the argument text that name existing files, as full paths: the
+// packages that start-up adds once the main window is up. -config is never one.
+std::vector<std::string> PackagesNamedIn(const std::string& arguments);
+
+// The whole start-up: registry, CD, the offer to restart as administrator when
+// a folder is protected, decisions, then the database stage, the recovery of a
+// change cut short, the window stage, after a reconfiguration the About box,
+// and the packages named among the arguments. exeFolder is the folder of the
+// running program; arguments is the command line after the program's name.
 void Main(const std::string& exeFolder, const std::string& arguments);
 
 // Handles window events until the main window has closed; answers the exit code.

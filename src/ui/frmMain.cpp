@@ -1,10 +1,12 @@
 #include "ui/frmMain.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "addon/AddCar.h"
 #include "database/CarDatabase.h"
@@ -46,6 +48,23 @@ constexpr int kDropDownListTwips = 12 * 210;
 constexpr COLORREF kTitleColour = RGB(192, 0, 0);
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
+constexpr char kDropRefused[] =
+    "The files you dropped were not added: Vantrell was busy with another command.\r\n\r\n"
+    "Drop them again now that it has finished.";
+
+// The paths in a dropped file list; the list is released.
+std::vector<std::string> DroppedFiles(HDROP drop) {
+    std::vector<std::string> files;
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string file(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
+        file.resize(DragQueryFileA(drop, i, file.data(), static_cast<UINT>(file.size())));
+        files.push_back(file);
+    }
+    DragFinish(drop);
+    return files;
+}
+
 // The car's entry in the drop-down: its name, and its author when there is one.
 std::string ChoiceText(const CarEntry& car) {
     std::size_t first = car.Author.find_first_not_of(' ');
@@ -66,6 +85,7 @@ public:
     void Show();
     void FillCarChoices(int row);
     void RefreshCarChoices();
+    void AddPackages(const std::vector<std::string>& packages);
 
     LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         return HandleMainWindowMessage(window, message, wParam, lParam);
@@ -87,6 +107,7 @@ private:
     void SetCommandsEnabled(bool enabled);
     bool MayClose();
     void Close();
+    void FilesDropped(HDROP drop);
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void Paint();
 
@@ -98,6 +119,7 @@ private:
     bool linkUnderlined_ = false;
     bool choicesOpen_ = false;  // the drop-down was enabled by a first row selection
     bool busy_ = false;         // a command is running
+    bool dropRefused_ = false;  // files were dropped while a command ran
 };
 
 std::unique_ptr<frmMain> gForm;
@@ -168,6 +190,7 @@ void frmMain::Load() {
     FlattenColumnHeaders(lv_);
     EnableFullRowSelect(lv_);
     AddAboutEntry(window_, this);
+    DragAcceptFiles(window_, TRUE);
 }
 
 HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText) {
@@ -254,6 +277,27 @@ void frmMain::RefreshCarChoices() {
     if (choicesOpen_ && row >= 0) FillCarChoices(row);
 }
 
+// Each package in turn, as if picked in Add Car's file dialog.
+void frmMain::AddPackages(const std::vector<std::string>& packages) {
+    RunCommand("Adding the car failed.", [this, &packages] {
+        bool added = false;
+        for (const std::string& package : packages) added = AddPackage(window_, package) || added;
+        if (added) RefreshCarChoices();
+    });
+}
+
+// Drops are not kept for later: while a command runs they are refused, and
+// the user is told once the command has ended.
+void frmMain::FilesDropped(HDROP drop) {
+    std::vector<std::string> files = DroppedFiles(drop);
+    if (busy_) {
+        dropRefused_ = true;
+        return;
+    }
+    SetForegroundWindow(window_);
+    AddPackages(files);
+}
+
 void frmMain::CarChosen() {
     auto entry = SendMessageA(cboCar_, CB_GETCURSEL, 0, 0);
     int row = SelectedRow();
@@ -300,12 +344,18 @@ void frmMain::RunCommand(const std::string& failureText, const std::function<voi
     SetCommandsEnabled(true);
     busy_ = false;
     if (focus && IsWindowEnabled(focus) && GetActiveWindow() == window_) SetFocus(focus);
+    if (dropRefused_) {
+        dropRefused_ = false;
+        Ask(window_, kDropRefused, "Vantrell", MB_OK | MB_ICONINFORMATION);
+    }
 }
 
 void frmMain::SetCommandsEnabled(bool enabled) {
     for (HWND control : {lv_, cmdRun_, cmdAddCar_, cmdApply_, cmdClose_}) EnableWindow(control, enabled);
     EnableWindow(cboCar_, enabled && choicesOpen_);
     EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    // The pointer shows that nothing can be dropped while a command runs.
+    DragAcceptFiles(window_, enabled);
 }
 
 // True when the window may go: pending changes were applied or dropped.
@@ -414,6 +464,9 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (focus == button) return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
             return 0;
         }
+        case WM_DROPFILES:
+            FilesDropped(reinterpret_cast<HDROP>(wParam));
+            return 0;
         case WM_CLOSE:
             if (MayClose()) Close();
             return 0;
@@ -457,4 +510,8 @@ HWND MainWindowHandle() { return gForm ? gForm->Window() : nullptr; }
 
 void RethrowMainWindowFailure() {
     if (gForm) gForm->RethrowFailure();
+}
+
+void AddPackagesToMainWindow(const std::vector<std::string>& packages) {
+    if (gForm && !packages.empty()) gForm->AddPackages(packages);
 }

@@ -2,6 +2,9 @@
 // The main window: one row per placeholder, the car choice and the commands.
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 // Start-up's window stage: closes the status notice window for good, creates the
 // main window, fills its list and shows it; from then on it owns the status
 // notices. The window is laid out for `dpi` pixels per inch; 0 means the screen's.
@@ -11,6 +14,9 @@ void RunWindowStage(int dpi = 0);
 HWND MainWindowHandle();
 // Throws what a handler of the main window failed with, if one did.
 void RethrowMainWindowFailure();
+
+// Adds each package as if it had been dropped on the main window.
+void AddPackagesToMainWindow(const std::vector<std::string>& packages);
 
 // Control identifiers of the main window (cmdClose is the window's cancel button).
 enum MainControlId : int {

@@ -3,8 +3,10 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
+#include <cstring>
 #include <regex>
 
 #include "addon/AddCar.h"
@@ -35,6 +37,41 @@ const std::string kNoInfoQuestion =
     "The file you selected does not have the required information to add a car. This file might not contain a NFS "
     "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
     "continue?";
+
+// The window that takes a drop at the centre of `control`: the one under the
+// pointer, or the nearest parent that accepts files, as the shell finds it.
+HWND DropTargetOver(HWND control, POINT& point) {
+    RECT box;
+    GetWindowRect(control, &box);
+    point = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    HWND target = WindowFromPoint(point);
+    while (target && !(GetWindowLongPtrA(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) target = GetParent(target);
+    if (target) ScreenToClient(target, &point);
+    return target;
+}
+
+// A file list as the shell hands it over with WM_DROPFILES: a DROPFILES header
+// and the ANSI paths, each ending with a zero, the last with two.
+HDROP FileList(const std::vector<std::string>& files, POINT point) {
+    std::string names;
+    for (const std::string& file : files) names += file + '\0';
+    names += '\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = point;
+    header->fNC = FALSE;
+    header->fWide = FALSE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    return lines;
+}
 
 // The sample game's CD and Vantrell's folder with a fresh database, the main
 // window on screen, and TEMP pointing to a folder of the test's own. The waits
@@ -100,6 +137,17 @@ protected:
         EXPECT_FALSE(Exists(gAppDir + "vantrell.journal"));
     }
     HWND CarChoice() { return GetDlgItem(MainWindowHandle(), kMainCarChoice); }
+    // Posts the drop of the fixture packages on the car list and lets it be handled.
+    void Drop(const std::vector<std::string>& packages) {
+        POINT point;
+        HWND target = DropTargetOver(GetDlgItem(MainWindowHandle(), kMainList), point);
+        ASSERT_EQ(target, MainWindowHandle());
+        std::vector<std::string> paths;
+        for (const std::string& package : packages) paths.push_back(FixturePath("addon\\" + package));
+        PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(FileList(paths, point)), 0);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchEvent(msg);
+    }
     void ClickAddCar() { SendMessageA(GetDlgItem(MainWindowHandle(), kMainAddCar), BM_CLICK, 0, 0); }
     void SelectRow(const std::string& placeholder) {
         HWND list = GetDlgItem(MainWindowHandle(), kMainList);
@@ -470,6 +518,88 @@ TEST_F(AddCarTest, WhenEveryStoreNameIsTakenTheCommandSaysSo) {
     EXPECT_EQ(FoldersIn(gAppDir + "cardata\\").size(), 10000u);
     EXPECT_THAT(TemporaryFiles(), IsEmpty());
     EXPECT_FALSE(NoticeVisible());
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kDropRefused =
+    "The files you dropped were not added: Vantrell was busy with another command.\r\n\r\n"
+    "Drop them again now that it has finished.";
+
+// Each dropped file takes Add Car's path after its file dialog, one after another.
+TEST_F(AddCarTest, DroppedFilesAreAddedOneAfterAnotherAsAddCarWouldAddThem) {
+    SelectRow("f50");
+    NoticeRecorder notices;
+    Drop({"Falcon GT Street.vtz", "text.vtz", "Night Runner.zip", "base-F50.vtz"});
+
+    EXPECT_THAT(host.dialogRequests, IsEmpty());
+    ASSERT_EQ(host.asked.size(), 3u);
+    EXPECT_EQ(host.asked[0].text, "File is corrupt or damaged!");
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(host.asked[1].text, kNoInfoQuestion);  // answered No
+    EXPECT_EQ(host.asked[2].text, "You can't add this add-on/car because you do not have the car base for F50");
+    for (const AskedMessage& message : host.asked) EXPECT_EQ(message.owner, MainWindowHandle());
+
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(CarList(), carListBefore + "Falcon GT Street\r\nSample Author\r\nf50\r\n" + folders[0] + "\r\n");
+    EXPECT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_THAT(ItemTexts(CarChoice()), Contains("Falcon GT Street (Sample Author)"));
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+    EXPECT_FALSE(StatusVisible());
+    EXPECT_EQ(std::count(notices.texts.begin(), notices.texts.end(), "Car added successfully."), 1);
+    EXPECT_TRUE(GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+}
+
+TEST_F(AddCarTest, TwoDroppedPackagesBecomeTwoCars) {
+    Drop({"Falcon GT Street.vtz", "bsdtar-dot.vtz"});
+    EXPECT_THAT(host.asked, IsEmpty());
+    EXPECT_EQ(StoreFolders().size(), 2u);
+    ASSERT_EQ(gCars.Count(), carsBefore + 2);
+    EXPECT_EQ(gCars(carsBefore + 1).Name, "Falcon GT Street");
+    EXPECT_EQ(gCars(carsBefore + 2).Name, "Dot Car");
+}
+
+// While a command runs the window takes no drop; one that arrives all the same
+// is dropped, and the user is told once the command has ended.
+TEST_F(AddCarTest, DropsWhileACommandRunsAreRefusedNotQueued) {
+    Pick("Falcon GT Street.vtz");
+    bool dropped = false;
+    LONG_PTR styleDuringCommand = 0;
+    host.onPump = [&] {
+        if (dropped) return;
+        dropped = true;
+        styleDuringCommand = GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE);
+        POINT point{10, 10};
+        PostMessageA(MainWindowHandle(), WM_DROPFILES,
+                     reinterpret_cast<WPARAM>(FileList({FixturePath("addon\\bsdtar-dot.vtz")}, point)), 0);
+    };
+    bool commandEndedWhenTold = false;
+    host.onAsk = [&](const AskedMessage&) {
+        commandEndedWhenTold = IsWindowEnabled(GetDlgItem(MainWindowHandle(), kMainAddCar)) && !StatusVisible();
+    };
+    ClickAddCar();
+    host.onPump = nullptr;
+
+    ASSERT_TRUE(dropped);
+    EXPECT_FALSE(styleDuringCommand & WS_EX_ACCEPTFILES);
+    ASSERT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_EQ(gCars(gCars.Count()).Name, "Falcon GT Street");
+    EXPECT_EQ(StoreFolders().size(), 1u);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, kDropRefused);
+    EXPECT_EQ(host.asked[0].title, "Vantrell");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_TRUE(commandEndedWhenTold);
+    EXPECT_TRUE(GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+
+    // Nothing was kept for later: the next command adds only its own car.
+    ClickAddCar();
+    EXPECT_EQ(gCars.Count(), carsBefore + 2);
+    EXPECT_EQ(host.asked.size(), 1u);
 }
 
 }  // namespace

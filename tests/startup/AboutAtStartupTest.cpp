@@ -34,7 +34,9 @@ struct StartupCase {
     bool aboutShown;
 };
 
-class AboutAtStartupTest : public testing::TestWithParam<StartupCase> {
+// The sample game found through the registry, its CD in the drive, and a
+// timer that closes every About box that start-up shows.
+class StartupRunTest : public testing::Test {
 protected:
     void SetUp() override {
         WriteFile(game / "NFSHP2.exe", "game");
@@ -61,6 +63,8 @@ protected:
     TempFolder game, cd, app;
     UINT_PTR timer = 0;
 };
+
+class AboutAtStartupTest : public StartupRunTest, public testing::WithParamInterface<StartupCase> {};
 
 TEST_P(AboutAtStartupTest, FollowsOnlyAReconfiguration) {
     const StartupCase& c = GetParam();
@@ -89,6 +93,54 @@ INSTANTIATE_TEST_SUITE_P(
                     StartupCase{"OnlyTheCarStoreMissing", true, false, "", false},
                     StartupCase{"Settled", true, true, "", false}),
     [](const testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
+
+struct PackageCase {
+    const char* name;
+    const char* arguments;  // %1 and %2 stand for two packages' paths
+    std::vector<std::string> added;
+    bool aboutShown;
+};
+
+class PackagesAtStartupTest : public StartupRunTest, public testing::WithParamInterface<PackageCase> {};
+
+std::string WithPackages(std::string arguments) {
+    for (auto [mark, package] : {std::pair{"%1", "Falcon GT Street.vtz"}, std::pair{"%2", "bsdtar-dot.vtz"}})
+        for (std::size_t at = arguments.find(mark); at != std::string::npos; at = arguments.find(mark))
+            arguments.replace(at, 2, FixturePath(std::string("addon\\") + package));
+    return arguments;
+}
+
+// Packages named on the command line are added once start-up is done, as if
+// dropped on the main window; other arguments keep their meaning.
+TEST_P(PackagesAtStartupTest, AreAddedOnceTheMainWindowIsUp) {
+    const PackageCase& c = GetParam();
+    Main(app.Path(), "");
+    EndStartup();
+    int carsBefore = gCars.Count();
+    gAboutBoxesShown = 0;
+
+    Main(app.Path(), WithPackages(c.arguments));
+
+    EXPECT_TRUE(host.asked.empty());
+    std::vector<std::string> added;
+    for (int k = carsBefore + 1; k <= gCars.Count(); ++k) added.push_back(gCars(k).Name);
+    EXPECT_EQ(added, c.added);
+    for (const std::string& name : c.added)
+        EXPECT_NE(ReadFile(app / "vantrell.car.cfg").find(name + "\r\n"), std::string::npos) << name;
+    EXPECT_EQ(gAboutBoxesShown, c.aboutShown ? 1 : 0);
+    ASSERT_NE(MainWindowHandle(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackagesAtStartupTest,
+    testing::Values(PackageCase{"OnePackage", "\"%1\"", {"Falcon GT Street"}, false},
+                    PackageCase{"TwoPackagesInOrder", "\"%1\" \"%2\"", {"Falcon GT Street", "Dot Car"}, false},
+                    PackageCase{"WithConfigAfter", "\"%1\" -config", {"Falcon GT Street"}, true},
+                    PackageCase{"WithConfigBefore", "-config \"%2\"", {"Dot Car"}, true},
+                    PackageCase{"NotExistingFiles", "x \"C:\\no such folder\\car.vtz\"", {}, false},
+                    PackageCase{"AFolder", "\"C:\\windows\"", {}, false}),
+    [](const testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -1,9 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "startup/CommandLine.h"
+#include "startup/Elevation.h"
+#include "startup/Errors.h"
 #include "startup/GameInstall.h"
 #include "startup/mMain.h"
 #include "support/FakeHost.h"
@@ -118,6 +121,31 @@ INSTANTIATE_TEST_SUITE_P(
                     DriveCase{"NoRegistryDrive", "", "CDE", "", "D", "D:\\"},
                     DriveCase{"NoCdAnywhere", "D:\\", "CDEFZ", "", "", ""}),
     [](const testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
+TEST(ArgumentWords, SplitAtBlanksOutsideQuotes) {
+    using testing::ElementsAre;
+    EXPECT_THAT(ArgumentWords("\"C:\\Downloads\\Some Car.vtz\" -config"),
+                ElementsAre("C:\\Downloads\\Some Car.vtz", "-config"));
+    EXPECT_THAT(ArgumentWords("  a\tb  "), ElementsAre("a", "b"));
+    EXPECT_THAT(ArgumentWords("C:\\My\" \"Cars\\x.vtz \"\""), ElementsAre("C:\\My Cars\\x.vtz", ""));
+    EXPECT_THAT(ArgumentWords(""), testing::IsEmpty());
+}
+
+// Only words that name existing files are packages, as full paths; -config stays the switch.
+TEST(PackagesNamedIn, AreTheExistingFiles) {
+    TempFolder folder;
+    WriteFile(folder / "Some Car.vtz", "");
+    WriteFile(folder / "-config", "");
+    MakeFolders(folder / "cars.vtz");
+    char saved[MAX_PATH];
+    GetCurrentDirectoryA(sizeof saved, saved);
+    SetCurrentDirectoryA(folder.Path().c_str());
+    std::vector<std::string> relative = PackagesNamedIn("\"Some Car.vtz\" -config cars.vtz missing.vtz");
+    SetCurrentDirectoryA(saved);
+    EXPECT_THAT(relative, testing::ElementsAre(folder / "Some Car.vtz"));
+    EXPECT_THAT(PackagesNamedIn("x \"" + folder / "Some Car.vtz" + "\" y -CONFIG"),
+                testing::ElementsAre(folder / "Some Car.vtz"));
+    EXPECT_THAT(PackagesNamedIn(folder / "Some Car.vtz"), testing::IsEmpty()) << "a blank splits an unquoted path";
+}
 
 TEST(ArgumentsOf, DropsTheProgramName) {
     EXPECT_EQ(ArgumentsOf("vantrell.exe -config"), "-config");
@@ -202,6 +230,113 @@ TEST_F(GameEnvironmentTest, CancelledCdPromptTouchesNoFile) {
     registry.SetGame(game.Path(), cd.Path());
     EXPECT_THROW(Main(app.Path(), "-config"), ProgramEnded);
     EXPECT_EQ(host.endings, 1);
+    EXPECT_TRUE(FilesIn(app.Path()).empty());
+    EXPECT_FALSE(Exists(app / "cardata"));
+}
+
+// The game's cars folder or the program's folder protected from the user.
+struct ElevationCase {
+    const char* name;
+    DWORD carsProbe, appProbe;  // what the probe answers for each folder
+    bool elevated;
+    int answer;          // to the question, when it is asked
+    DWORD runAsAnswer;   // of the request to start as administrator
+    bool carsNamed, appNamed;
+    bool restartAsked;
+    bool ended;
+    bool failureTold;
+};
+
+class ElevationTest : public testing::TestWithParam<ElevationCase> {
+protected:
+    void SetUp() override {
+        gGameDir = game.Path();
+        gAppDir = app.Path();
+        MakeFolders(game / "cars");
+    }
+    FakeHost host;
+    TempFolder game, app;
+};
+
+TEST_P(ElevationTest, AsksOnlyWhenAccessIsDeniedAndRestartsOnYes) {
+    const ElevationCase& c = GetParam();
+    std::string cars = game / "cars\\";
+    host.probeAnswers = {{cars, c.carsProbe}, {app.Path(), c.appProbe}};
+    host.elevated = c.elevated;
+    host.answers = {c.answer};
+    host.runAsAnswer = c.runAsAnswer;
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+
+    bool ended = false;
+    try {
+        OfferAdministratorRestart("\"C:\\x\\Some Car.vtz\" -config");
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+
+    EXPECT_EQ(ended, c.ended);
+    bool asked = c.carsNamed || c.appNamed;
+    ASSERT_EQ(host.asked.size(), (asked ? 1u : 0u) + (c.failureTold ? 1u : 0u));
+    if (asked) {
+        const AskedMessage& question = host.asked[0];
+        EXPECT_EQ(question.title, "Vantrell");
+        EXPECT_EQ(question.style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(question.text.find("\"" + cars + "\"") != std::string::npos, c.carsNamed);
+        EXPECT_EQ(question.text.find("\"" + app.Path() + "\"") != std::string::npos, c.appNamed);
+        EXPECT_THAT(question.text, testing::HasSubstr(SystemReason(ERROR_ACCESS_DENIED)));
+        EXPECT_THAT(question.text, testing::EndsWith("Do you want to restart Vantrell as administrator?"));
+    }
+    if (c.failureTold) {
+        EXPECT_EQ(host.asked[1].title, "Error");
+        EXPECT_THAT(host.asked[1].text, testing::HasSubstr(SystemReason(c.runAsAnswer)));
+    }
+    ASSERT_EQ(host.shellCalls.size(), c.restartAsked ? 1u : 0u);
+    if (c.restartAsked) {
+        char program[MAX_PATH];
+        GetModuleFileNameA(nullptr, program, sizeof program);
+        EXPECT_EQ(host.shellCalls[0].verb, "runas");
+        EXPECT_EQ(host.shellCalls[0].target, program);
+        EXPECT_EQ(host.shellCalls[0].parameters, "\"C:\\x\\Some Car.vtz\" -config");
+        EXPECT_EQ(host.shellCalls[0].workingFolder, current);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ElevationTest,
+    testing::Values(
+        ElevationCase{"BothWritable", 0, 0, false, IDYES, 0, false, false, false, false, false},
+        ElevationCase{"CarsDeniedNo", ERROR_ACCESS_DENIED, 0, false, IDNO, 0, true, false, false, false, false},
+        ElevationCase{"AppDeniedYes", 0, ERROR_ACCESS_DENIED, false, IDYES, 0, false, true, true, true, false},
+        ElevationCase{"BothDeniedYes", ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, false, IDYES, 0, true, true, true,
+                      true, false},
+        ElevationCase{"AlreadyAdministrator", ERROR_ACCESS_DENIED, 0, true, IDYES, 0, false, false, false, false,
+                      false},
+        ElevationCase{"CarsFolderMissing", ERROR_PATH_NOT_FOUND, 0, false, IDYES, 0, false, false, false, false,
+                      false},
+        ElevationCase{"ConsentDeclined", ERROR_ACCESS_DENIED, 0, false, IDYES, ERROR_CANCELLED, true, false, true,
+                      false, false},
+        ElevationCase{"RestartFails", ERROR_ACCESS_DENIED, 0, false, IDYES, ERROR_FILE_NOT_FOUND, true, false, true,
+                      false, true}),
+    [](const testing::TestParamInfo<ElevationCase>& info) { return std::string(info.param.name); });
+
+// The real probe creates a file and leaves nothing behind; a missing folder is no refusal.
+TEST(ProbeFileCreation, LeavesNothingBehind) {
+    TempFolder folder;
+    EXPECT_EQ(CreateAndRemoveFileIn(folder.Path()), 0u);
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+    EXPECT_EQ(CreateAndRemoveFileIn(folder / "missing\\"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// Yes ends start-up before the database is touched.
+TEST_F(GameEnvironmentTest, ARestartAsAdministratorEndsStartupBeforeTheDatabase) {
+    registry.SetGame(game.Path(), cd.Path());
+    InsertCd();
+    host.probeAnswers = {{app.Path(), ERROR_ACCESS_DENIED}};
+    host.answers = {IDYES};
+    EXPECT_THROW(Main(app.Path(), "-config"), ProgramEnded);
+    ASSERT_EQ(host.shellCalls.size(), 1u);
+    EXPECT_EQ(host.shellCalls[0].parameters, "-config");
     EXPECT_TRUE(FilesIn(app.Path()).empty());
     EXPECT_FALSE(Exists(app / "cardata"));
 }

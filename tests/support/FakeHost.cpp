@@ -49,6 +49,18 @@ void FakeHost::ShellOpen(const std::string& target, const std::string& workingFo
     shellCalls.push_back({target, workingFolder});
 }
 
+DWORD FakeHost::ShellRunAs(const std::string& program, const std::string& parameters,
+                           const std::string& workingFolder) {
+    shellCalls.push_back({program, workingFolder, "runas", parameters});
+    return runAsAnswer;
+}
+
+DWORD FakeHost::ProbeFileCreation(const std::string& folder) {
+    probedFolders.push_back(folder);
+    auto scripted = probeAnswers.find(folder);
+    return scripted != probeAnswers.end() ? scripted->second : CreateAndRemoveFileIn(folder);
+}
+
 BOOL FakeHost::OpenFileDialog(OPENFILENAMEA* request) {
     dialogRequests.push_back(*request);
     const char* end = request->lpstrFilter;

@@ -22,6 +22,8 @@ struct AskedMessage {
 struct ShellCall {
     std::string target;
     std::string workingFolder;
+    std::string verb = "open";
+    std::string parameters;
 };
 
 class FakeHost : public Host {
@@ -48,6 +50,13 @@ public:
     std::function<void()> onPump;
 
     std::vector<ShellCall> shellCalls;
+    // What ShellRunAs answers: 0 when the new process was asked for.
+    DWORD runAsAnswer = 0;
+    bool elevated = false;
+    // Scripted answers of the file-creation probe by folder; other folders
+    // are probed for real.
+    std::map<std::string, DWORD> probeAnswers;
+    std::vector<std::string> probedFolders;
 
     // The open-file dialog: the path the "user" picks, or empty to cancel.
     std::string pickedFile;
@@ -70,6 +79,10 @@ public:
     ULONGLONG Milliseconds() override;
     void PumpEvents() override;
     void ShellOpen(const std::string& target, const std::string& workingFolder) override;
+    DWORD ShellRunAs(const std::string& program, const std::string& parameters,
+                     const std::string& workingFolder) override;
+    bool RunsElevated() override { return elevated; }
+    DWORD ProbeFileCreation(const std::string& folder) override;
     BOOL OpenFileDialog(OPENFILENAMEA* request) override;
     DWORD LogicalDrives() override;
     UINT DriveType(const std::string& root) override;
