@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "startup/ScopedHandles.h"
+
 namespace {
 
 class RealHost final : public Host {
@@ -46,14 +48,13 @@ public:
         return ShellExecuteExA(&request) ? 0 : GetLastError();
     }
     bool RunsElevated() override {
-        HANDLE token = nullptr;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+        HANDLE opened = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return false;
+        ScopedKernelHandle token(opened);
         TOKEN_ELEVATION elevation{};
         DWORD size = 0;
-        bool elevated = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
-                        elevation.TokenIsElevated;
-        CloseHandle(token);
-        return elevated;
+        return GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size) &&
+               elevation.TokenIsElevated;
     }
     DWORD ProbeFileCreation(const std::string& folder) override { return CreateAndRemoveFileIn(folder); }
 };
@@ -76,14 +77,9 @@ DWORD CreateAndRemoveFileIn(const std::string& folder) {
     DWORD failure = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100 && failure == ERROR_FILE_EXISTS; ++attempt) {
         std::string path = name + std::to_string(attempt) + ".tmp";
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            failure = GetLastError();
-        } else {
-            CloseHandle(file);
-            failure = 0;
-        }
+        ScopedFile file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        failure = file.IsValid() ? 0 : GetLastError();
     }
     return failure;
 }

@@ -40,6 +40,10 @@ struct FileHandleTraits {
     static HANDLE None() { return INVALID_HANDLE_VALUE; }
     static bool Close(HANDLE handle) { return CloseHandle(handle); }
 };
+struct KernelHandleTraits {
+    static HANDLE None() { return nullptr; }
+    static bool Close(HANDLE handle) { return CloseHandle(handle); }
+};
 struct FindHandleTraits {
     static HANDLE None() { return INVALID_HANDLE_VALUE; }
     static bool Close(HANDLE handle) { return FindClose(handle); }
@@ -60,6 +64,7 @@ struct MemoryDcTraits {
 
 using ScopedFile = ScopedHandle<HANDLE, FileHandleTraits>;              // CreateFile
 using ScopedFind = ScopedHandle<HANDLE, FindHandleTraits>;              // FindFirstFile
+using ScopedKernelHandle = ScopedHandle<HANDLE, KernelHandleTraits>;    // OpenProcessToken
 using ScopedKey = ScopedHandle<HKEY, RegistryKeyTraits>;                // RegOpenKeyEx
 template <class T>
 using ScopedGdiObject = ScopedHandle<T, GdiObjectTraits<T>>;            // CreatePen, CreateFont, LoadImage ...

@@ -549,7 +549,7 @@ TEST_F(AddCarTest, DroppedFilesAreAddedOneAfterAnotherAsAddCarWouldAddThem) {
     EXPECT_EQ(gCars.Count(), carsBefore + 1);
     EXPECT_THAT(ItemTexts(CarChoice()), Contains("Falcon GT Street (Sample Author)"));
     EXPECT_THAT(TemporaryFiles(), IsEmpty());
-    EXPECT_FALSE(StatusVisible());
+    EXPECT_FALSE(NoticeVisible());
     EXPECT_EQ(std::count(notices.texts.begin(), notices.texts.end(), "Car added successfully."), 1);
     EXPECT_TRUE(GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
@@ -579,7 +579,7 @@ TEST_F(AddCarTest, DropsWhileACommandRunsAreRefusedNotQueued) {
     };
     bool commandEndedWhenTold = false;
     host.onAsk = [&](const AskedMessage&) {
-        commandEndedWhenTold = IsWindowEnabled(GetDlgItem(MainWindowHandle(), kMainAddCar)) && !StatusVisible();
+        commandEndedWhenTold = IsWindowEnabled(GetDlgItem(MainWindowHandle(), kMainAddCar)) && !NoticeVisible();
     };
     ClickAddCar();
     host.onPump = nullptr;

@@ -5,6 +5,7 @@
 #include "startup/frmStatus.h"
 #include "startup/mMain.h"
 #include "support/FakeHost.h"
+#include "support/OwnWindows.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
 #include "ui/Apply.h"
@@ -18,7 +19,7 @@ int gAboutBoxesShown = 0;
 HWND gAboutOwner = nullptr;
 
 void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR, DWORD) {
-    HWND box = FindWindowA(nullptr, "About...");
+    HWND box = OwnWindowWithCaption("About...");
     if (!box || !IsWindowVisible(box)) return;
     ++gAboutBoxesShown;
     gAboutOwner = GetWindow(box, GW_OWNER);

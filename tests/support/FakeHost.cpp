@@ -46,7 +46,7 @@ void FakeHost::PumpEvents() {
 }
 
 void FakeHost::ShellOpen(const std::string& target, const std::string& workingFolder) {
-    shellCalls.push_back({target, workingFolder});
+    shellCalls.push_back({target, workingFolder, "open", ""});
 }
 
 DWORD FakeHost::ShellRunAs(const std::string& program, const std::string& parameters,

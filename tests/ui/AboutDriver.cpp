@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "support/OwnWindows.h"
+
 namespace {
 
 constexpr char kClassName[] = "VantrellTestOwner";
@@ -54,7 +56,7 @@ LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     return result;
 }
 
-HWND FindAboutBox() { return FindWindowA(nullptr, "About..."); }
+HWND FindAboutBox() { return OwnWindowWithCaption("About..."); }
 
 POINT InsideLabel(HWND box, int id) {
     RECT label;
