@@ -4,6 +4,7 @@
 #include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
 #include "startup/mMain.h"
+#include "support/EndStartup.h"
 #include "support/FakeHost.h"
 #include "support/OwnWindows.h"
 #include "support/RegistrySandbox.h"
@@ -50,13 +51,6 @@ protected:
     void TearDown() override {
         KillTimer(nullptr, timer);
         EndStartup();
-    }
-    // Closes what a start-up left open, as the end of the program would.
-    void EndStartup() {
-        if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
-        DestroyStatusWindow();
-        MSG msg;
-        PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
 
     FakeHost host;
@@ -202,8 +196,5 @@ TEST(GameCdInAnotherDrive, StartupAndApplyUseTheDriveFound) {
     EXPECT_EQ(ReadFile(game / "cars\\f50\\car.ini"), "stock f50 from M");
     EXPECT_TRUE(host.asked.empty());
 
-    if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
-    DestroyStatusWindow();
-    MSG msg;
-    PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    EndStartup();
 }

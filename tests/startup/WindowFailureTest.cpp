@@ -2,6 +2,7 @@
 
 #include "startup/frmStatus.h"
 #include "startup/mMain.h"
+#include "support/EndStartup.h"
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
@@ -22,12 +23,7 @@ protected:
         WriteFile(cd / "Cars\\f50\\car.ini", "stock");
         registry.SetGame(game.Path(), cd.Path());
     }
-    void TearDown() override {
-        if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
-        DestroyStatusWindow();
-        MSG msg;
-        PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    }
+    void TearDown() override { EndStartup(); }
 
     FakeHost host;
     RegistrySandbox registry;
