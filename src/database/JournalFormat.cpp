@@ -23,13 +23,6 @@ std::string Checksum(const std::string& text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsStoreFolderName(const std::string& name) {
-    if (name.size() != 8 || name.compare(0, 3, "car") != 0) return false;
-    for (std::size_t at = 3; at < name.size(); ++at)
-        if (!IsDigit(name[at])) return false;
-    return true;
-}
-
 bool IsDatabaseFile(const std::string& name) {
     return name == kPlaceholderListFile || name == kCarListFile || name == kAssignmentFile;
 }
@@ -164,6 +157,13 @@ bool ReadEntryLine(const std::string& line, Cursor& cursor, Entries& entries) {
 }
 
 }  // namespace
+
+bool IsStoreFolderName(const std::string& name) {
+    if (name.size() != 8 || name.compare(0, 3, "car") != 0) return false;
+    for (std::size_t at = 3; at < name.size(); ++at)
+        if (!IsDigit(name[at])) return false;
+    return true;
+}
 
 std::string JournalText(const JournalEntry& entry) {
     std::string text = Line(kHeader) + std::visit([](const auto& e) { return EntryLines(e); }, entry);

@@ -64,6 +64,9 @@ struct DatabaseCommit {
 
 using JournalEntry = std::variant<FolderSwap, FolderRebuild, StoreFolderFill, DatabaseCommit>;
 
+// A store folder that Add Car makes under "cardata": "car" and five digits.
+bool IsStoreFolderName(const std::string& name);
+
 // The journal file's bytes for an entry.
 std::string JournalText(const JournalEntry& entry);
 

@@ -7,6 +7,7 @@ namespace {
 constexpr char kObjectPointer[] = "ObjectPointer";
 constexpr char kOldWindowProc[] = "OldWindowProc";
 constexpr UINT kAboutCommand = 1000;
+constexpr char kRemoveCarsEntry[] = "&Remove Add-on Cars...";
 
 }  // namespace
 
@@ -36,8 +37,10 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-void AddAboutEntry(HWND mainWindow, WindowMessageHandler* mainObject) {
+void AddSystemMenuEntries(HWND mainWindow, WindowMessageHandler* mainObject) {
     HMENU systemMenu = GetSystemMenu(mainWindow, FALSE);
+    AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(systemMenu, MF_STRING, kRemoveCarsCommand, kRemoveCarsEntry);
     AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
     if (AppendMenuA(systemMenu, MF_STRING, kAboutCommand, "&About...")) HookWindow(mainWindow, mainObject);
 }

@@ -16,6 +16,7 @@
 #include "ui/Apply.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
+#include "ui/frmRemoveCars.h"
 #include "ui/mExternal.h"
 
 namespace {
@@ -108,6 +109,8 @@ private:
     bool MayClose();
     void Close();
     void FilesDropped(HDROP drop);
+    void RemoveCars();
+    void ShowCarNumbersAgain();
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void Paint();
 
@@ -189,7 +192,7 @@ void frmMain::Load() {
 
     FlattenColumnHeaders(lv_);
     EnableFullRowSelect(lv_);
-    AddAboutEntry(window_, this);
+    AddSystemMenuEntries(window_, this);
     DragAcceptFiles(window_, TRUE);
 }
 
@@ -298,6 +301,19 @@ void frmMain::FilesDropped(HDROP drop) {
     AddPackages(files);
 }
 
+void frmMain::RemoveCars() {
+    RunCommand("Removing the car failed.", [this] {
+        if (ShowRemoveCars(window_)) ShowCarNumbersAgain();
+    });
+}
+
+// After a removal the cars have new numbers: every row and the drop-down show them afresh.
+void frmMain::ShowCarNumbersAgain() {
+    auto rows = static_cast<int>(SendMessageA(lv_, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) ShowRowCar(row, gPlaceholders(PlaceholderOfRow(row)).CarIndex);
+    RefreshCarChoices();
+}
+
 void frmMain::CarChosen() {
     auto entry = SendMessageA(cboCar_, CB_GETCURSEL, 0, 0);
     int row = SelectedRow();
@@ -353,7 +369,8 @@ void frmMain::RunCommand(const std::string& failureText, const std::function<voi
 void frmMain::SetCommandsEnabled(bool enabled) {
     for (HWND control : {lv_, cmdRun_, cmdAddCar_, cmdApply_, cmdClose_}) EnableWindow(control, enabled);
     EnableWindow(cboCar_, enabled && choicesOpen_);
-    EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand})
+        EnableMenuItem(GetSystemMenu(window_, FALSE), entry, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     // The pointer shows that nothing can be dropped while a command runs.
     DragAcceptFiles(window_, enabled);
 }
@@ -464,6 +481,10 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (focus == button) return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
             return 0;
         }
+        case WM_SYSCOMMAND:
+            if (wParam != kRemoveCarsCommand) break;
+            RemoveCars();
+            return 0;
         case WM_DROPFILES:
             FilesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;

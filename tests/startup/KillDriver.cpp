@@ -1,8 +1,10 @@
 // The program's own code for the kill test (tests/startup/kill-test), one
 // step per run, so that the script can kill a run at any moment:
-//   kill_driver setup   GAME CD APP          a database of 24 placeholders, each with its stock car and an add-on
+//   kill_driver setup   GAME CD APP          a database of 24 placeholders, each with its stock car and an
+//                                            add-on, after 150 spare add-ons that no placeholder uses
 //   kill_driver apply   GAME CD APP          every placeholder to its other car, as Apply Changes does
 //   kill_driver add-car GAME CD APP PACKAGE  Add Car with the package picked in the file dialog
+//   kill_driver remove  GAME CD APP          Remove Add-on Cars on the first 10 add-ons that no placeholder uses
 //   kill_driver recover GAME CD APP          start-up up to the main window: load, then recovery
 //   kill_driver check   GAME CD APP PACKAGE_FILES KEPT
 //       start-up as "recover", then prints "missing M mixed X records R unloadable U leftovers L"
@@ -20,6 +22,8 @@
 
 #include "addon/AddCar.h"
 #include "database/CarDatabase.h"
+#include "database/CarRemoval.h"
+#include "database/CarStoreRemoval.h"
 #include "database/DatabaseFormat.h"
 #include "database/Journal.h"
 #include "database/RecoveryPlan.h"
@@ -66,27 +70,57 @@ Contents Expected(const std::string& placeholder, short car) {
     return contents;
 }
 
+constexpr int kSpareCars = 150;
+// Removals in a row, as a user clears out several cars: one alone is over too soon to be killed during it.
+constexpr int kRemovalsPerRun = 10;
+
+std::string StoreFolder(int number) {
+    char store[16];
+    std::snprintf(store, sizeof store, "car%05d", number);
+    return store;
+}
+
+// The spares come first, so that removing one gives every placeholder's add-on a new number.
 void Setup() {
     GenerateCarDatabase();
     LoadCarDatabase();
     std::string carList = ReadWholeFile(gAppDir + kCarListFile);
+    for (int n = 1; n <= kSpareCars; ++n)
+        carList += CarRecordText({"spare " + std::to_string(n), "kill test", "f50", StoreFolder(100 + n)});
     for (int k = 1; k <= gPlaceholders.Count(); ++k) {
         const std::string& folder = gPlaceholders(k).Folder;
-        char store[16];
-        std::snprintf(store, sizeof store, "car%05d", k);
-        carList += CarRecordText({folder + " add-on", "kill test", folder, store});
+        carList += CarRecordText({folder + " add-on", "kill test", folder, StoreFolder(k)});
     }
     ReplaceFileContent(gAppDir + kCarListFile, carList);
+}
+
+// The add-on built for a placeholder; its stock car once the add-on is removed.
+short AddonFor(int placeholder) {
+    for (int k = 1; k <= gCars.Count(); ++k)
+        if (gCars(k).Name == gPlaceholders(placeholder).Folder + " add-on") return static_cast<short>(k);
+    return static_cast<short>(placeholder);
 }
 
 // Each placeholder to the car it does not hold: its stock car or the add-on built on it.
 void ApplyAll() {
     LoadCarDatabase();
-    int placeholders = gPlaceholders.Count();
-    for (int k = 1; k <= placeholders; ++k)
-        gPlaceholders(k).CarIndex = static_cast<short>(gPlaceholders(k).CarIndex == k ? placeholders + k : k);
+    for (int k = 1; k <= gPlaceholders.Count(); ++k)
+        gPlaceholders(k).CarIndex = gPlaceholders(k).CarIndex == k ? AddonFor(k) : static_cast<short>(k);
     Go();
     ApplyChanges();
+}
+
+int FirstUnusedAddon() {
+    for (int k = 1; k <= gCars.Count(); ++k)
+        if (IsAddonCar(gCars(k)) && PlaceholderUsingCar(k, gPlaceholders, gAppliedPlaceholders).empty()) return k;
+    return 0;
+}
+
+void RemoveUnusedAddons() {
+    LoadCarDatabase();
+    Go();
+    for (int removal = 0; removal < kRemovalsPerRun; ++removal)
+        if (int car = FirstUnusedAddon()) RemoveAddonCar(car);
 }
 
 struct Faults {
@@ -187,7 +221,7 @@ int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: kill_driver setup|apply|add-car|recover|check GAME CD APP [...]\n");
+        std::fprintf(stderr, "usage: kill_driver setup|apply|add-car|remove|recover|check GAME CD APP [...]\n");
         return 2;
     }
     FakeHost host;
@@ -205,6 +239,8 @@ int main(int argc, char** argv) {
             host.pickedFile = args[4];
             Go();
             AddCar(nullptr);
+        } else if (mode == "remove") {
+            RemoveUnusedAddons();
         } else if (mode == "recover") {
             Go();
             return StartUp() ? 0 : 1;

@@ -56,14 +56,18 @@ protected:
     TestMainObject object;
 };
 
-TEST_F(SubclassTest, TheSystemMenuEndsWithASeparatorAndAbout) {
+TEST_F(SubclassTest, TheSystemMenuEndsWithRemoveCarsAndAboutEachAfterASeparator) {
     std::vector<MenuItem> before = ItemsOf(GetSystemMenu(window.get(), FALSE));
     ASSERT_FALSE(before.empty());
-    AddAboutEntry(window.get(), &object);
+    AddSystemMenuEntries(window.get(), &object);
     std::vector<MenuItem> after = ItemsOf(GetSystemMenu(window.get(), FALSE));
-    ASSERT_EQ(after.size(), before.size() + 2);
+    ASSERT_EQ(after.size(), before.size() + 4);
     EXPECT_EQ(std::vector<MenuItem>(after.begin(), after.begin() + before.size()), before);
+    // The window's own entries, Close among them (Wine adds one of its own after Close), stay first.
+    EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](const MenuItem& item) { return item.id == SC_CLOSE; }));
     EXPECT_EQ(after[before.size()].type, static_cast<UINT>(MFT_SEPARATOR));
+    EXPECT_EQ(after[before.size() + 1], (MenuItem{0, 1010, "&Remove Add-on Cars..."}));
+    EXPECT_EQ(after[before.size() + 2].type, static_cast<UINT>(MFT_SEPARATOR));
     EXPECT_EQ(after.back(), (MenuItem{0, 1000, "&About..."}));
 
     EXPECT_EQ(ProcedureOf(window.get()), &SubclassProc);
@@ -82,7 +86,7 @@ class PassThroughTest : public SubclassTest, public testing::WithParamInterface<
 
 TEST_P(PassThroughTest, ReachesThePreviousProcedureUnchanged) {
     const PassCase& c = GetParam();
-    AddAboutEntry(window.get(), &object);
+    AddSystemMenuEntries(window.get(), &object);
     window.received.clear();
     LRESULT result = SendMessageA(window.get(), c.message, c.wParam, c.lParam);
     EXPECT_EQ(object.calls, 1);
@@ -100,12 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PassCase{"OtherSystemCommand", WM_SYSCOMMAND, 1001, 0},
                     // The identifier is compared whole, not with its low four bits masked.
                     PassCase{"AboutWithLowBitsSet", WM_SYSCOMMAND, 1003, 0},
+                    // The main window's own procedure handles Remove Add-on Cars.
+                    PassCase{"RemoveCars", WM_SYSCOMMAND, 1010, 0},
                     PassCase{"AboutAsPlainCommand", WM_COMMAND, 1000, 0},
                     PassCase{"NonClientHitTest", WM_NCHITTEST, 0, MAKELPARAM(150, 150)}),
     [](const testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SubclassTest, APostedMessageReachesThePreviousProcedureToo) {
-    AddAboutEntry(window.get(), &object);
+    AddSystemMenuEntries(window.get(), &object);
     window.received.clear();
     PostMessageA(window.get(), WM_APP + 2, 4, 5);
     MSG msg;
@@ -119,7 +125,7 @@ TEST_F(SubclassTest, APostedMessageReachesThePreviousProcedureToo) {
 }
 
 TEST_F(SubclassTest, TheAboutEntryShowsTheBoxModallyOverTheWindowAndAnswers1) {
-    AddAboutEntry(window.get(), &object);
+    AddSystemMenuEntries(window.get(), &object);
     HWND owner = nullptr;
     bool ownerEnabled = true;
     window.Script({[&](HWND box) {
@@ -142,7 +148,7 @@ TEST_F(SubclassTest, TheAboutEntryShowsTheBoxModallyOverTheWindowAndAnswers1) {
 }
 
 TEST_F(SubclassTest, UnhookingRestoresThePreviousProcedureAndKeepsTheProperties) {
-    AddAboutEntry(window.get(), &object);
+    AddSystemMenuEntries(window.get(), &object);
     UnhookWindow(window.get());
     EXPECT_EQ(ProcedureOf(window.get()), &TestWindow::Procedure);
     EXPECT_NE(GetPropA(window.get(), "ObjectPointer"), nullptr);
@@ -164,7 +170,7 @@ TEST_F(SubclassTest, AWindowNeverHookedIsLeftAsItIs) {
 }
 
 TEST_F(SubclassTest, AFailureInTheHandlerUnhooksSilently) {
-    AddAboutEntry(window.get(), &object);
+    AddSystemMenuEntries(window.get(), &object);
     object.failOn = WM_APP + 5;
     window.received.clear();
     EXPECT_EQ(SendMessageA(window.get(), WM_APP + 5, 1, 1), 0);
@@ -181,7 +187,7 @@ TEST(SubclassFailure, AFailureWhileTheAboutBoxIsShownUnhooksSilently) {
     FailingShellHost host;
     TestWindow window;
     TestMainObject object;
-    AddAboutEntry(window.get(), &object);
+    AddSystemMenuEntries(window.get(), &object);
     window.Script({[](HWND box) { PostClick(box, InsideLabel(box, kAboutName)); }});
     EXPECT_EQ(SendMessageA(window.get(), WM_SYSCOMMAND, 1000, 0), 0);
     EXPECT_EQ(FindAboutBox(), nullptr);

@@ -1,0 +1,196 @@
+#include "ui/frmRemoveCars.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "database/CarDatabase.h"
+#include "database/CarRemoval.h"
+#include "database/CarStoreRemoval.h"
+#include "startup/Errors.h"
+#include "startup/Host.h"
+#include "ui/Form.h"
+#include "ui/Layout.h"
+#include "ui/mExternal.h"
+
+namespace {
+
+constexpr char kCaption[] = "Remove Add-on Cars";
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+constexpr int kClientWidthTwips = 5400, kClientHeightTwips = 3300;
+constexpr TwipsRect kIntroduction{120, 120, 5160, 420};
+constexpr TwipsRect kList{120, 600, 5160, 2040};
+constexpr TwipsRect kRemove{3000, 2820, 1095, 375};
+constexpr TwipsRect kClose{4185, 2820, 1095, 375};
+constexpr int kColumnWidthsTwips[] = {2160, 1500, 1200};
+constexpr const char* kColumnTitles[] = {"Car Name", "Author", "Replaces"};
+
+constexpr char kIntroductionText[] =
+    "Choose an add-on car to remove. Its files are deleted from Vantrell's car store; the game is not changed.";
+
+class frmRemoveCars final : public Form {
+public:
+    explicit frmRemoveCars(HWND owner);
+    ~frmRemoveCars();
+
+    // Shows the dialog and handles events until it is closed; rethrows a
+    // failure of the dialog's event handling.
+    void ShowModal();
+    bool AnyRemoved() const { return anyRemoved_; }
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    HWND owner_;
+    HWND lv_ = nullptr, cmdRemove_ = nullptr;
+    Font font_ = ArialFont(8.25, dpi_);
+    bool anyRemoved_ = false;
+
+    void CreateControls();
+    void FillList();
+    int SelectedCar() const;
+    void cmdRemove_Click();
+    void Close();
+};
+
+frmRemoveCars::frmRemoveCars(HWND owner) : Form(ScreenDpi()), owner_(owner) {
+    InitCommonControls();
+    RegisterFormClass(kRemoveCarsClassName, FormProc<frmRemoveCars>);
+    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
+                                    kStyle, kExStyle);
+    POINT corner = CentredPosition(size, owner);
+    window_ = CreateWindowExA(kExStyle, kRemoveCarsClassName, kCaption, kStyle, corner.x, corner.y, size.cx, size.cy,
+                              owner, nullptr, GetModuleHandleA(nullptr), this);
+    if (!window_) ThrowLastError("Could not create the window", kCaption);
+    CreateControls();
+    FillList();
+}
+
+frmRemoveCars::~frmRemoveCars() {
+    if (IsWindow(window_)) DestroyWindow(window_);
+}
+
+// Created in the order Tab moves through them: the list, Remove, Close.
+void frmRemoveCars::CreateControls() {
+    AddChild("STATIC", kIntroductionText, SS_LEFT | SS_NOPREFIX, kIntroduction, 0, font_.get());
+    lv_ = AddChild(WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kList,
+                   kRemoveCarsList, font_.get(), WS_EX_CLIENTEDGE);
+    cmdRemove_ = AddChild("BUTTON", "&Remove", WS_TABSTOP | BS_PUSHBUTTON, kRemove, kCmdRemove, font_.get());
+    AddChild("BUTTON", "&Close", WS_TABSTOP | BS_PUSHBUTTON, kClose, kCmdRemoveClose, font_.get());
+    for (int column = 0; column < 3; ++column) {
+        LVCOLUMNA description{};
+        description.mask = LVCF_TEXT | LVCF_WIDTH;
+        description.pszText = const_cast<char*>(kColumnTitles[column]);
+        description.cx = TwipsToPixels(kColumnWidthsTwips[column], dpi_);
+        SendMessageA(lv_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&description));
+    }
+    EnableFullRowSelect(lv_);
+}
+
+// One row per add-on car, in car list order; its item data is the car's number.
+void frmRemoveCars::FillList() {
+    SendMessageA(lv_, LVM_DELETEALLITEMS, 0, 0);
+    int row = 0;
+    for (int k = 1; k <= gCars.Count(); ++k) {
+        const CarEntry& car = gCars(k);
+        if (!IsAddonCar(car)) continue;
+        LVITEMA item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = row++;
+        item.pszText = const_cast<char*>(car.Name.c_str());
+        item.lParam = k;
+        int added = static_cast<int>(SendMessageA(lv_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        for (auto [column, text] : {std::pair{1, &car.Author}, std::pair{2, &car.Base}}) {
+            LVITEMA cell{};
+            cell.iSubItem = column;
+            cell.pszText = const_cast<char*>(text->c_str());
+            SendMessageA(lv_, LVM_SETITEMTEXTA, added, reinterpret_cast<LPARAM>(&cell));
+        }
+    }
+    EnableWindow(cmdRemove_, FALSE);
+}
+
+// The car number of the selected row; 0 when no row is selected.
+int frmRemoveCars::SelectedCar() const {
+    auto row = SendMessageA(lv_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (row < 0) return 0;
+    LVITEMA item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = static_cast<int>(row);
+    SendMessageA(lv_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return static_cast<int>(item.lParam);
+}
+
+void frmRemoveCars::cmdRemove_Click() {
+    int car = SelectedCar();
+    if (car == 0) return;
+    const CarEntry& entry = gCars(car);
+    std::string user = PlaceholderUsingCar(car, gPlaceholders, gAppliedPlaceholders);
+    if (!user.empty()) {
+        Ask(window_,
+            "\"" + entry.Name + "\" can't be removed: the placeholder " + user +
+                " uses it.\r\n\r\nChoose another car for " + user + " in the main window and apply the change "
+                "first.",
+            kCaption, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (Ask(window_, "Remove \"" + entry.Name + "\"? Its files are deleted from the car store.", kCaption,
+            MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    int carsBefore = gCars.Count();
+    try {
+        RemoveAddonCar(car);
+    } catch (const std::exception& failure) {
+        ReportFailure(window_, "The car could not be removed.", failure);
+    }
+    anyRemoved_ = anyRemoved_ || gCars.Count() < carsBefore;
+    FillList();
+}
+
+void frmRemoveCars::ShowModal() {
+    bool ownerWasEnabled = owner_ && !EnableWindow(owner_, FALSE);
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    SetFocus(lv_);
+    RunModalLoop([this] { return closed_; });
+    // The owner takes input again before the dialog goes, so activation returns to it.
+    if (ownerWasEnabled) EnableWindow(owner_, TRUE);
+    if (IsWindow(window_)) DestroyWindow(window_);
+    window_ = nullptr;
+    RethrowFailure();
+}
+
+void frmRemoveCars::Close() { closed_ = true; }
+
+LRESULT frmRemoveCars::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) != BN_CLICKED) break;
+            if (LOWORD(wParam) == kCmdRemove) cmdRemove_Click();
+            if (LOWORD(wParam) == kCmdRemoveClose) Close();
+            return 0;
+        case WM_NOTIFY: {
+            auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
+            if (change->hdr.hwndFrom == lv_ && change->hdr.code == LVN_ITEMCHANGED && (change->uChanged & LVIF_STATE))
+                EnableWindow(cmdRemove_, SelectedCar() != 0);
+            return 0;
+        }
+        case DM_GETDEFID:
+            return MAKELRESULT(IsWindowEnabled(cmdRemove_) ? kCmdRemove : kCmdRemoveClose, DC_HASDEFID);
+        case WM_CLOSE:
+            Close();
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool ShowRemoveCars(HWND owner) {
+    frmRemoveCars form(owner);
+    form.ShowModal();
+    return form.AnyRemoved();
+}

@@ -1,0 +1,303 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
+#include "database/JournalFormat.h"
+#include "startup/frmStatus.h"
+#include "support/FakeHost.h"
+#include "ui/SampleGame.h"
+#include "ui/frmMain.h"
+#include "ui/frmRemoveCars.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+// Steps run from a thread timer inside the dialog's own event loop, each once
+// the dialog is open; a dialog still open after the last step is closed.
+class DialogScript {
+public:
+    explicit DialogScript(std::vector<std::function<void(HWND)>> steps) : steps_(steps.begin(), steps.end()) {
+        gScript = this;
+        timer_ = SetTimer(nullptr, 0, 10, Tick);
+    }
+    ~DialogScript() {
+        KillTimer(nullptr, timer_);
+        gScript = nullptr;
+    }
+    bool leftOpen = false;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        HWND dialog = FindWindowA(kRemoveCarsClassName, nullptr);
+        if (!gScript || !dialog || !IsWindowVisible(dialog)) return;
+        if (gScript->steps_.empty()) {
+            gScript->leftOpen = true;
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+            return;
+        }
+        auto step = std::move(gScript->steps_.front());
+        gScript->steps_.pop_front();
+        step(dialog);
+    }
+    static DialogScript* gScript;
+    std::deque<std::function<void(HWND)>> steps_;
+    UINT_PTR timer_;
+};
+DialogScript* DialogScript::gScript = nullptr;
+
+struct Row {
+    std::string name, author, base;
+    bool operator==(const Row&) const = default;
+};
+
+std::vector<Row> RowsOf(HWND list) {
+    std::vector<Row> rows;
+    auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int row = 0; row < count; ++row) {
+        Row texts;
+        for (auto [column, text] : {std::pair{0, &texts.name}, std::pair{1, &texts.author}, std::pair{2, &texts.base}}) {
+            char buffer[256] = "";
+            LVITEMA item{};
+            item.iSubItem = column;
+            item.pszText = buffer;
+            item.cchTextMax = sizeof buffer;
+            SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+            *text = buffer;
+        }
+        rows.push_back(texts);
+    }
+    return rows;
+}
+
+void SelectListRow(HWND list, int row) {
+    LVITEMA state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+}
+
+// A click as the user gives it, at the button's centre, to the window under the pointer.
+void ClickButton(HWND dialog, int id) {
+    HWND button = GetDlgItem(dialog, id);
+    RECT box;
+    GetWindowRect(button, &box);
+    POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    HWND target = WindowFromPoint(centre);
+    ASSERT_EQ(target, button);
+    SendMessageA(target, BM_CLICK, 0, 0);
+}
+
+std::string MainCell(int row, int column) {
+    char text[256] = "";
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(GetDlgItem(MainWindowHandle(), kMainList), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// The sample game with its database files on disk, the main window on screen.
+class RemoveCarsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteDatabase();
+        RunWindowStage(96);
+    }
+    void TearDown() override {
+        if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
+        DestroyStatusWindow();
+        MSG msg;
+        PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+    void WriteDatabase() {
+        std::string carList;
+        for (int k = 1; k <= gCars.Count(); ++k) carList += CarRecordText(gCars(k));
+        WriteFile(sample.app + kCarListFile, carList);
+        WriteFile(sample.AssignmentFile(), AssignmentFileText(gAppliedPlaceholders));
+    }
+    // The placeholders hold `applied` in the game and have `chosen` picked.
+    void Hold(std::vector<short> applied, std::vector<short> chosen) {
+        for (int i = 1; i <= gPlaceholders.Count(); ++i) {
+            gAppliedPlaceholders(i).CarIndex = applied[i - 1];
+            gPlaceholders(i).CarIndex = chosen[i - 1];
+        }
+        WriteDatabase();
+    }
+    void OpenFromSystemMenu() { SendMessageA(MainWindowHandle(), WM_SYSCOMMAND, 1010, 0); }
+    std::string CarList() { return ReadFile(sample.app + kCarListFile); }
+
+    SampleGame sample;
+    FakeHost host;
+};
+
+TEST_F(RemoveCarsTest, TheSystemMenuEntryOpensTheDialogWithTheAddOnCars) {
+    std::string caption;
+    std::vector<Row> rows;
+    bool removeEnabled = true;
+    HWND owner = nullptr;
+    bool mainEnabled = true;
+    std::string removeText, closeText;
+    DialogScript script({[&](HWND dialog) {
+        char text[64] = "";
+        GetWindowTextA(dialog, text, sizeof text);
+        caption = text;
+        rows = RowsOf(GetDlgItem(dialog, kRemoveCarsList));
+        removeEnabled = IsWindowEnabled(GetDlgItem(dialog, kCmdRemove));
+        GetWindowTextA(GetDlgItem(dialog, kCmdRemove), text, sizeof text);
+        removeText = text;
+        GetWindowTextA(GetDlgItem(dialog, kCmdRemoveClose), text, sizeof text);
+        closeText = text;
+        owner = GetWindow(dialog, GW_OWNER);
+        mainEnabled = IsWindowEnabled(MainWindowHandle());
+        ClickButton(dialog, kCmdRemoveClose);
+    }});
+    OpenFromSystemMenu();
+
+    EXPECT_FALSE(script.leftOpen);
+    EXPECT_EQ(caption, "Remove Add-on Cars");
+    EXPECT_THAT(rows, ElementsAre(Row{"Falcon GT", "  Ann ", "f50"}, Row{"XKR Special", "", "xkr"}));
+    EXPECT_FALSE(removeEnabled) << "no car chosen yet";
+    EXPECT_EQ(removeText, "&Remove");
+    EXPECT_EQ(closeText, "&Close");
+    EXPECT_EQ(owner, MainWindowHandle());
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_TRUE(IsWindowEnabled(MainWindowHandle()));
+    EXPECT_THAT(host.asked, IsEmpty());
+    EXPECT_EQ(gCars.Count(), 5);
+}
+
+// The record, the store folder and the car numbers change together; the main
+// window shows the new numbers' cars.
+TEST_F(RemoveCarsTest, RemovingACarTakesItsRecordAndFolderAndRenumbersTheRest) {
+    Hold({1, 2, 5}, {1, 2, 5});
+    SelectListRow(GetDlgItem(MainWindowHandle(), kMainList), 2);  // xkr
+    host.answers = {IDYES};
+    std::vector<Row> rowsAfter;
+    DialogScript script({[&](HWND dialog) {
+                             SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
+                             ClickButton(dialog, kCmdRemove);
+                         },
+                         [&](HWND dialog) {
+                             rowsAfter = RowsOf(GetDlgItem(dialog, kRemoveCarsList));
+                             ClickButton(dialog, kCmdRemoveClose);
+                         }});
+    OpenFromSystemMenu();
+
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, "Remove \"Falcon GT\"? Its files are deleted from the car store.");
+    EXPECT_EQ(host.asked[0].title, "Remove Add-on Cars");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_THAT(rowsAfter, ElementsAre(Row{"XKR Special", "", "xkr"}));
+
+    EXPECT_EQ(CarList(),
+              "Porsche 911 Turbo\r\nEA\r\n911t\r\nblank\r\nFerrari F50\r\nEA\r\nf50\r\nblank\r\n"
+              "Jaguar XKR\r\nEA\r\nxkr\r\nblank\r\nXKR Special\r\n\r\nxkr\r\ncar00002\r\n");
+    EXPECT_EQ(ReadFile(sample.AssignmentFile()), "911t=1\r\nf50=2\r\nxkr=4\r\n");
+    EXPECT_FALSE(Exists(sample.app + "cardata\\car00001"));
+    EXPECT_TRUE(Exists(sample.app + "cardata\\car00002\\xkr.tex"));
+    EXPECT_FALSE(Exists(sample.app + kJournalFile));
+    ASSERT_EQ(gCars.Count(), 4);
+    EXPECT_EQ(gPlaceholders(3).CarIndex, 4);
+    EXPECT_EQ(gAppliedPlaceholders(3).CarIndex, 4);
+    EXPECT_FALSE(HasPendingChanges());
+
+    EXPECT_EQ(MainCell(2, 1), "XKR Special");
+    HWND choice = GetDlgItem(MainWindowHandle(), kMainCarChoice);
+    ASSERT_EQ(SendMessageA(choice, CB_GETCOUNT, 0, 0), 2);
+    auto selected = SendMessageA(choice, CB_GETCURSEL, 0, 0);
+    ASSERT_NE(selected, CB_ERR);
+    EXPECT_EQ(SendMessageA(choice, CB_GETITEMDATA, selected, 0), 4);
+}
+
+struct InUseCase {
+    const char* name;
+    std::vector<short> applied, chosen;
+    int row;  // in the dialog: 0 Falcon GT, 1 XKR Special
+    const char* placeholder;
+};
+
+class CarInUseTest : public RemoveCarsTest, public testing::WithParamInterface<InUseCase> {};
+
+TEST_P(CarInUseTest, CannotBeRemovedAndTheDialogSaysWhichPlaceholderUsesIt) {
+    const InUseCase& c = GetParam();
+    Hold(c.applied, c.chosen);
+    std::string carList = CarList(), assignment = ReadFile(sample.AssignmentFile());
+    HWND dialogShown = nullptr;
+    DialogScript script({[&](HWND dialog) {
+        dialogShown = dialog;
+        SelectListRow(GetDlgItem(dialog, kRemoveCarsList), c.row);
+        ClickButton(dialog, kCmdRemove);
+        ClickButton(dialog, kCmdRemoveClose);
+    }});
+    OpenFromSystemMenu();
+
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].owner, dialogShown);
+    EXPECT_EQ(host.asked[0].title, "Remove Add-on Cars");
+    EXPECT_THAT(host.asked[0].text, HasSubstr("the placeholder " + std::string(c.placeholder) + " uses it"));
+    EXPECT_EQ(CarList(), carList);
+    EXPECT_EQ(ReadFile(sample.AssignmentFile()), assignment);
+    EXPECT_TRUE(Exists(sample.app + "cardata\\car00001"));
+    EXPECT_TRUE(Exists(sample.app + "cardata\\car00002"));
+    EXPECT_EQ(gCars.Count(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CarInUseTest,
+                         testing::Values(InUseCase{"Applied", {1, 2, 5}, {1, 2, 5}, 1, "xkr"},
+                                         InUseCase{"ChosenNotApplied", {1, 2, 3}, {1, 4, 3}, 0, "f50"},
+                                         InUseCase{"AppliedButChoiceUndone", {1, 4, 3}, {1, 2, 3}, 0, "f50"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoveCarsTest, AnsweringNoRemovesNothing) {
+    std::string carList = CarList();
+    DialogScript script({[&](HWND dialog) {
+        SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
+        ClickButton(dialog, kCmdRemove);
+        ClickButton(dialog, kCmdRemoveClose);
+    }});
+    OpenFromSystemMenu();
+    ASSERT_EQ(host.asked.size(), 1u);  // answered No
+    EXPECT_EQ(CarList(), carList);
+    EXPECT_TRUE(Exists(sample.app + "cardata\\car00001"));
+    EXPECT_EQ(gCars.Count(), 5);
+}
+
+// When the second file cannot be written, the first gets its old content back
+// and no journal is left to finish the removal later.
+TEST_F(RemoveCarsTest, AFileThatCannotBeWrittenLeavesBothAsTheyWere) {
+    std::string carList = CarList(), assignment = ReadFile(sample.AssignmentFile());
+    HANDLE reader = CreateFileA(sample.AssignmentFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    host.answers = {IDYES};
+    DialogScript script({[&](HWND dialog) {
+        SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
+        ClickButton(dialog, kCmdRemove);
+        ClickButton(dialog, kCmdRemoveClose);
+    }});
+    OpenFromSystemMenu();
+    CloseHandle(reader);
+
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[1].title, "Error");
+    EXPECT_THAT(host.asked[1].text, HasSubstr(sample.AssignmentFile()));
+    EXPECT_EQ(CarList(), carList);
+    EXPECT_EQ(ReadFile(sample.AssignmentFile()), assignment);
+    EXPECT_FALSE(Exists(sample.app + kJournalFile));
+    EXPECT_TRUE(Exists(sample.app + "cardata\\car00001"));
+    EXPECT_EQ(gCars.Count(), 5);
+}
+
+}  // namespace
