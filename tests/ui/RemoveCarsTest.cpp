@@ -87,8 +87,10 @@ void SelectListRow(HWND list, int row) {
     SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
 }
 
-// A click as the user gives it, at the button's centre, to the window under the pointer.
+// A click as the user gives it, at the button's centre, to the window under the
+// pointer. The dialog goes on top first: other test programs share the display.
 void ClickButton(HWND dialog, int id) {
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND button = GetDlgItem(dialog, id);
     RECT box;
     GetWindowRect(button, &box);
