@@ -199,9 +199,7 @@ LRESULT frmAddInfo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             HideDialog(false);
             return 0;
         case WM_CTLCOLORSTATIC:
-            // Labels are transparent over the window's background.
-            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            return LabelOverWindowFace(wParam);
     }
     return DefWindowProcA(window_, message, wParam, lParam);
 }

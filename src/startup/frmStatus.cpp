@@ -33,11 +33,8 @@ HWND gOwner = nullptr;
 int gDpi = 0;
 
 LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CTLCOLORSTATIC) {
-        // The label is transparent over the window's background.
-        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    }
+    // The label is transparent over the window's background.
+    if (message == WM_CTLCOLORSTATIC) return LabelOverWindowFace(wParam);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 

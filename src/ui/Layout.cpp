@@ -1,5 +1,9 @@
 #include "ui/Layout.h"
 
+#include <commctrl.h>
+
+#include <cstddef>
+
 int ScreenDpi() {
     int dpi = GetDeviceCaps(ScopedGetDC(nullptr).get(), LOGPIXELSX);
     return dpi > 0 ? dpi : 96;
@@ -55,4 +59,19 @@ SIZE TextExtent(HWND window, HFONT font, const std::string& text) {
     SIZE extent{};
     GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
     return extent;
+}
+
+void AddListColumns(HWND list, std::span<const ListColumn> columns, int dpi) {
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+        LVCOLUMNA description{};
+        description.mask = LVCF_TEXT | LVCF_WIDTH;
+        description.pszText = const_cast<char*>(columns[at].title);
+        description.cx = TwipsToPixels(columns[at].widthTwips, dpi);
+        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&description));
+    }
+}
+
+LRESULT LabelOverWindowFace(WPARAM dc) {
+    SetBkMode(reinterpret_cast<HDC>(dc), TRANSPARENT);
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }

@@ -3,6 +3,7 @@
 // display's real DPI, and the Arial fonts the windows use.
 #include <windows.h>
 
+#include <span>
 #include <string>
 
 #include "startup/ScopedHandles.h"
@@ -31,5 +32,16 @@ SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD e
 // Top-left corner that centres a window of this size on the screen,
 // or on the owner window when one is given.
 POINT CentredPosition(SIZE size, HWND owner = nullptr);
+// A report list's column: its title and its width in twips.
+struct ListColumn {
+    const char* title;
+    int widthTwips;
+};
+void AddListColumns(HWND list, std::span<const ListColumn> columns, int dpi);
+
+// The answer to WM_CTLCOLORSTATIC for a label drawn transparent over the
+// window's face colour.
+LRESULT LabelOverWindowFace(WPARAM dc);
+
 // Width and height of one line of text in the font.
 SIZE TextExtent(HWND window, HFONT font, const std::string& text);

@@ -41,8 +41,7 @@ constexpr TwipsRect kAddCar{1680, 4380, 1035, 375};
 constexpr TwipsRect kApply{4200, 4380, 1515, 375};
 constexpr TwipsRect kClose{5820, 4380, 1035, 375};
 constexpr int kLineLeftTwips = -60, kLineRightTwips = 7080, kLineTopTwips = 4260;
-constexpr int kColumnWidthsTwips[] = {800, 1920, 1000};
-constexpr const char* kColumnTitles[] = {"Placeholder", "Car Name", "Author"};
+constexpr ListColumn kColumns[] = {{"Placeholder", 800}, {"Car Name", 1920}, {"Author", 1000}};
 // The open drop-down's list: about twelve entries before it scrolls.
 constexpr int kDropDownListTwips = 12 * 210;
 
@@ -182,13 +181,7 @@ void frmMain::Load() {
     for (HWND label : {lblInfo0_, lblInfo2_, lblOstrelLink_})
         SetWindowSubclass(label, LabelProc, 0, reinterpret_cast<DWORD_PTR>(this));
 
-    for (int column = 0; column < 3; ++column) {
-        LVCOLUMNA description{};
-        description.mask = LVCF_TEXT | LVCF_WIDTH;
-        description.pszText = const_cast<char*>(kColumnTitles[column]);
-        description.cx = TwipsToPixels(kColumnWidthsTwips[column], dpi_);
-        SendMessageA(lv_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&description));
-    }
+    AddListColumns(lv_, kColumns, dpi_);
 
     FlattenColumnHeaders(lv_);
     EnableFullRowSelect(lv_);

@@ -23,8 +23,7 @@ constexpr TwipsRect kIntroduction{120, 120, 5160, 420};
 constexpr TwipsRect kList{120, 600, 5160, 2040};
 constexpr TwipsRect kRemove{3000, 2820, 1095, 375};
 constexpr TwipsRect kClose{4185, 2820, 1095, 375};
-constexpr int kColumnWidthsTwips[] = {2160, 1500, 1200};
-constexpr const char* kColumnTitles[] = {"Car Name", "Author", "Replaces"};
+constexpr ListColumn kColumns[] = {{"Car Name", 2160}, {"Author", 1500}, {"Replaces", 1200}};
 
 constexpr char kIntroductionText[] =
     "Choose an add-on car to remove. Its files are deleted from Vantrell's car store; the game is not changed.";
@@ -77,13 +76,7 @@ void frmRemoveCars::CreateControls() {
                    kRemoveCarsList, font_.get(), WS_EX_CLIENTEDGE);
     cmdRemove_ = AddChild("BUTTON", "&Remove", WS_TABSTOP | BS_PUSHBUTTON, kRemove, kCmdRemove, font_.get());
     AddChild("BUTTON", "&Close", WS_TABSTOP | BS_PUSHBUTTON, kClose, kCmdRemoveClose, font_.get());
-    for (int column = 0; column < 3; ++column) {
-        LVCOLUMNA description{};
-        description.mask = LVCF_TEXT | LVCF_WIDTH;
-        description.pszText = const_cast<char*>(kColumnTitles[column]);
-        description.cx = TwipsToPixels(kColumnWidthsTwips[column], dpi_);
-        SendMessageA(lv_, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&description));
-    }
+    AddListColumns(lv_, kColumns, dpi_);
     EnableFullRowSelect(lv_);
 }
 
@@ -181,8 +174,7 @@ LRESULT frmRemoveCars::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             Close();
             return 0;
         case WM_CTLCOLORSTATIC:
-            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            return LabelOverWindowFace(wParam);
     }
     return DefWindowProcA(window_, message, wParam, lParam);
 }
