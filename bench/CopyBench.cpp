@@ -11,10 +11,6 @@
 #include "database/FileOps.h"
 #include "database/Listing.h"
 
-namespace {
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: bench_copy SOURCE_FOLDER DESTINATION_FOLDER [quiet]\n");

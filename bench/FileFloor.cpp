@@ -1,9 +1,10 @@
 // The floor of a file benchmark: the same deletes, folder removals and
-// creations and copies as the program's work, done with nothing else (no
-// window, no notice, no listing, no attribute changes), so only what Windows
-// (or Wine) itself costs for them is left. Prints the seconds they took.
+// creations, copies and flushes to disk as the program's work, done with
+// nothing else (no window, no notice, no listing, no attribute changes), so
+// only what Windows (or Wine) itself costs for them is left. Prints the
+// seconds they took.
 // Usage: bench_floor PLAN_FILE, one operation a line, its fields split by tabs:
-//   delete PATH | rmdir PATH | mkdir PATH | copy FROM TO
+//   delete PATH | rmdir PATH | mkdir PATH | copy FROM TO | flush PATH
 #include <windows.h>
 
 #include <cstdio>
@@ -37,12 +38,23 @@ std::vector<Operation> ReadPlan(const char* file) {
     return plan;
 }
 
+// Opened for writing, as a flush must be, and written through to the disk.
+bool Flush(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool flushed = FlushFileBuffers(file);
+    CloseHandle(file);
+    return flushed;
+}
+
 bool Run(const Operation& operation) {
     const char* path = operation.path.c_str();
     if (operation.kind == "delete") return DeleteFileA(path);
     if (operation.kind == "rmdir") return RemoveDirectoryA(path);
     if (operation.kind == "mkdir") return CreateDirectoryA(path, nullptr);
     if (operation.kind == "copy") return CopyFileA(path, operation.target.c_str(), FALSE);
+    if (operation.kind == "flush") return Flush(path);
     SetLastError(ERROR_INVALID_FUNCTION);
     return false;
 }

@@ -38,6 +38,14 @@ void MakeNormal(const std::string& path) {
         ThrowLastError("Could not clear the attributes of", path);
 }
 
+// Clears what makes a copied file read-only, hidden or system. Most copies
+// carry none of it, and reading attributes costs far less than setting them.
+void MakeCopyNormal(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & ~(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)))
+        MakeNormal(path);
+}
+
 void DeleteOneFile(const std::string& path) {
     if (!DeleteFileA(path.c_str())) ThrowLastError("Could not delete", path);
 }
@@ -49,8 +57,9 @@ void RemoveFolder(const std::string& path) {
 void DeleteFiles(const std::string& folder) {
     for (const ListedEntry& file : ListEntries(folder + "*.*", Listing::EveryFile)) {
         std::string path = folder + file.name;
-        // A link's attributes are left alone: changing them could reach its target.
-        if (!file.IsLink()) MakeNormal(path);
+        // Only read-only stops a delete. A link's attributes are left alone:
+        // changing them could reach its target.
+        if (!file.IsLink() && (file.attributes & FILE_ATTRIBUTE_READONLY)) MakeNormal(path);
         DeleteOneFile(path);
     }
 }
@@ -62,12 +71,13 @@ std::optional<ListedEntry> FirstSubfolder(const std::string& folder) {
     return std::nullopt;
 }
 
-// Hides the status notice when a labelled copy ends, however it ends.
+// Hides the status notice when a labelled copy ends, however it ends; the
+// next copy's first notice may take its place before anyone sees it go.
 class CopyNotice {
 public:
     explicit CopyNotice(const std::string& label) : label_(label) {}
     ~CopyNotice() {
-        if (!label_.empty()) HideStatus();
+        if (!label_.empty()) HideStatusWhenIdle();
     }
     CopyNotice(const CopyNotice&) = delete;
     CopyNotice& operator=(const CopyNotice&) = delete;
@@ -121,8 +131,9 @@ void CopyFolderFiles(const std::string& source, const std::string& destination, 
     std::vector<std::string> files = ListNames(from + "*.*", Listing::Ordinary);
     CopyNotice notice(label);
     for (const std::string& name : files) {
-        TheHost().PumpEvents();
+        // Announced first, so the events also repaint the notice with its new text.
         notice.Announce(name);
+        TheHost().PumpEvents();
         std::string target = to + name;
         // Only an exact match is removed first; a name that differs in case is overwritten.
         if (std::find(existing.begin(), existing.end(), name) != existing.end()) {
@@ -131,7 +142,7 @@ void CopyFolderFiles(const std::string& source, const std::string& destination, 
         }
         CopyOneFile(from + name, target);
         // Files from the CD come read-only; the copies must stay writable and deletable.
-        MakeNormal(target);
+        MakeCopyNormal(target);
     }
 }
 

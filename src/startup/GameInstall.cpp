@@ -91,9 +91,11 @@ bool DriveHoldsGameCd(const std::string& root) {
 void EnsureGameCd() {
     for (;;) {
         ShowStatus("Checking for NFS HP2 CD...");
-        bool present = LocateGameCd();
+        if (LocateGameCd()) {
+            HideStatusWhenIdle();
+            return;
+        }
         HideStatus();
-        if (present) return;
         // Once the main window is up it owns the prompt, so no click can bury it.
         int answer = Ask(NoticeOwner(),
                          "The NFS Hot Pursuit 2 CD is not in your CD Drive (" + gRegistryCdDrive +

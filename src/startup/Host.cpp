@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "startup/ScopedHandles.h"
+#include "startup/frmStatus.h"
 
 namespace {
 
@@ -69,6 +70,12 @@ Host& TheHost() { return *gHost; }
 void UseHost(Host* host) { gHost = host ? host : &gRealHost; }
 
 Host& RealHost() { return gRealHost; }
+
+int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) {
+    SettleStatus();
+    return TheHost().Ask(owner, text, title, style);
+}
+
 // The file is removed when its handle closes, also when the program is killed
 // first; opening it with delete access shows that it may be removed.
 DWORD CreateAndRemoveFileIn(const std::string& folder) {

@@ -49,10 +49,9 @@ void UseHost(Host* host);
 // The real host, whichever is in use (a fake that runs some things for real).
 Host& RealHost();
 
-// Short forms for the callers.
-inline int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) {
-    return TheHost().Ask(owner, text, title, style);
-}
+// Short forms for the callers. A question never appears under a notice that
+// is about to go (HideStatusWhenIdle).
+int Ask(HWND owner, const std::string& text, const std::string& title, UINT style);
 [[noreturn]] inline void EndProgramAtOnce() {
     TheHost().EndProgramAtOnce();
     std::abort();  // no host returns from here

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "startup/Errors.h"
@@ -14,18 +15,28 @@ constexpr DWORD kStyle = WS_POPUP | WS_DLGFRAME | WS_CLIPCHILDREN;
 // A tool window stays out of the task bar.
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW;
 constexpr int kClientWidthTwips = 4800, kClientHeightTwips = 495, kLabelTopTwips = 120;
+// Posted by HideStatusWhenIdle: the hide happens when events next run.
+constexpr UINT kHideWhenIdle = WM_APP;
 
 struct frmStatus {
     HWND window = nullptr;
     HWND lblInfo = nullptr;
     Font font;
+    // Measures the texts off screen: a window's DC costs a round trip to the display each time.
+    ScopedMemoryDc measuring;
     int dpi = 96;
 
     void Create();
     void ShowIt(const std::string& text);
-    void HideIt() { ShowWindow(window, SW_HIDE); }
+    bool hidePending = false;
+
+    void HideIt() {
+        hidePending = false;
+        ShowWindow(window, SW_HIDE);
+    }
     RECT LabelRectFor(const std::string& text) const;
     RECT LabelRect() const;
+    void EraseOutside(const RECT& before, const RECT& after) const;
 };
 
 frmStatus* gStatus = nullptr;
@@ -35,6 +46,10 @@ int gDpi = 0;
 LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The label is transparent over the window's background.
     if (message == WM_CTLCOLORSTATIC) return LabelOverWindowFace(wParam);
+    if (message == kHideWhenIdle) {
+        SettleStatus();
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -49,6 +64,9 @@ void frmStatus::Create() {
                              nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window) ThrowLastError("Could not create the window", "status notice");
     font = ArialFont(8.25, dpi);
+    measuring = ScopedMemoryDc(CreateCompatibleDC(nullptr));
+    if (!measuring.IsValid()) ThrowLastError("Could not create the window", "status notice");
+    SelectObject(measuring.get(), font.get());
     lblInfo = CreateWindowExA(0, "STATIC", "#", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, window,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(lblInfo, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
@@ -57,14 +75,17 @@ void frmStatus::Create() {
 }
 
 // Where the label stands for this text, in the window's client area: one line
-// high and as wide as the text, centred on the window's centre line, reaching
-// past both edges when the text is wider.
+// high and as wide as the window, reaching past both edges when the text is
+// wider, centred on the window's centre line. Texts that fit all take the same
+// place, so a new text neither moves the label nor leaves old text to erase.
 RECT frmStatus::LabelRectFor(const std::string& text) const {
-    SIZE extent = TextExtent(lblInfo, font.get(), text);
+    SIZE extent{};
+    GetTextExtentPoint32A(measuring.get(), text.c_str(), static_cast<int>(text.size()), &extent);
     RECT client;
     GetClientRect(window, &client);
-    int left = (client.right - extent.cx) / 2, top = TwipsToPixels(kLabelTopTwips, dpi);
-    return RECT{left, top, left + extent.cx, top + extent.cy};
+    int width = std::max<int>(client.right, extent.cx);
+    int left = (client.right - width) / 2, top = TwipsToPixels(kLabelTopTwips, dpi);
+    return RECT{left, top, left + width, top + extent.cy};
 }
 
 RECT frmStatus::LabelRect() const {
@@ -74,7 +95,17 @@ RECT frmStatus::LabelRect() const {
     return current;
 }
 
+// The background where the old label stood and the new one does not; the
+// label's own area is left to the label.
+void frmStatus::EraseOutside(const RECT& before, const RECT& after) const {
+    if (EqualRect(&before, &after)) return;
+    ScopedGetDC dc(window);  // clipped to leave the label out
+    ExcludeClipRect(dc.get(), after.left, after.top, after.right, after.bottom);
+    FillRect(dc.get(), &before, GetSysColorBrush(COLOR_BTNFACE));
+}
+
 void frmStatus::ShowIt(const std::string& text) {
+    hidePending = false;
     RECT before = LabelRect(), after = LabelRectFor(text);
     if (!EqualRect(&before, &after))
         SetWindowPos(lblInfo, nullptr, after.left, after.top, after.right - after.left, after.bottom - after.top,
@@ -84,13 +115,17 @@ void frmStatus::ShowIt(const std::string& text) {
     // A notice per copied file: change only what differs, each change costs.
     if (GetWindow(window, GW_OWNER) != owner)
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOWNA);
     // The caller goes on working without returning to the event loop, so the
-    // notice is drawn now: the background where the old text stood, and the
-    // whole new text, however much wider it is than the old one.
-    RECT changed;
-    UnionRect(&changed, &before, &after);
-    RedrawWindow(window, &changed, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // notice is drawn now: a window just shown all of it; else the background
+    // where the old text stood, and the whole new text, however much wider it
+    // is than the old one.
+    if (!IsWindowVisible(window)) {
+        ShowWindow(window, SW_SHOWNA);
+        UpdateWindow(window);
+        return;
+    }
+    EraseOutside(before, after);
+    UpdateWindow(lblInfo);
 }
 
 frmStatus& StatusWindow() {
@@ -110,6 +145,17 @@ void ShowStatus(const std::string& text) { StatusWindow().ShowIt(text); }
 // A notice that was never made is hidden already.
 void HideStatus() {
     if (StatusWindowHandle()) gStatus->HideIt();
+}
+
+void HideStatusWhenIdle() {
+    if (!StatusWindowHandle() || !IsWindowVisible(gStatus->window) || gStatus->hidePending) return;
+    gStatus->hidePending = true;
+    // Should the message fail to go, the next question or hide still settles it.
+    PostMessageA(gStatus->window, kHideWhenIdle, 0, 0);
+}
+
+void SettleStatus() {
+    if (StatusWindowHandle() && gStatus->hidePending) gStatus->HideIt();
 }
 
 void SetStatusOwner(HWND owner) { gOwner = owner; }

@@ -23,7 +23,15 @@ std::string ShownNotice() {
     return text;
 }
 
-bool NoticeVisible() { return StatusWindowHandle() && IsWindowVisible(StatusWindowHandle()); }
+// A user looks at the notice while events run: by then a notice left to hide
+// when idle (HideStatusWhenIdle) is gone. Only the notice's own events run here.
+bool NoticeVisible() {
+    HWND notice = StatusWindowHandle();
+    if (!notice) return false;
+    MSG msg;
+    while (PeekMessageA(&msg, notice, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    return IsWindowVisible(notice);
+}
 
 NoticeRecorder::NoticeRecorder() : hook_(SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId())) {
     recording_ = this;

@@ -7,7 +7,8 @@
 
 #include "support/FakeHost.h"
 
-// The notice's text while it is on screen; empty while it is not.
+// The notice's text while it is on screen, once the notice's waiting events
+// have run; empty while it is not.
 std::string ShownNotice();
 bool NoticeVisible();
 
