@@ -64,12 +64,9 @@ bool AnyNameHoldsLeadByte(const uint8_t* data, size_t size) {
 void UNZIP_API Message(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, char,
                        const char*, const char*, uint32_t, char) {}
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > kMostInputBytes) return -1;  // kept out of the corpus
-    gData = data;
-    gSize = size;
+// Runs the engine over the input: mode 0 lists, 1 tests, 2 and 3 extract with
+// and without folder names. Answers the engine's status.
+int32_t RunMode(int mode) {
     MemoryFiles files;
     UnzipCallbacks callbacks;
     callbacks.print = Print;
@@ -78,18 +75,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UnzipOptions options;
     options.zipFile = "fuzz.zip";
     options.extractFolder = "out";
-    bool doubleByteNames = AnyNameHoldsLeadByte(data, size);
-    for (LeadByteTest codePage : {LeadByteTest{nullptr}, LeadByteTest{Japanese}}) {
-        if (codePage && !doubleByteNames) continue;
-        UseLeadByteTest(codePage);
-        for (int mode = 0; mode < 4; ++mode) {
-            options.flags = UnzipFlags();
-            options.flags.listOnly = mode == 0;
-            options.flags.testZip = mode == 1;
-            options.flags.useFolderNames = mode != 3;
-            RunSingleEntryUnzip(files, 0, nullptr, 0, nullptr, options, callbacks);
-        }
-    }
+    options.flags.listOnly = mode == 0;
+    options.flags.testZip = mode == 1;
+    options.flags.useFolderNames = mode != 3;
+    return RunSingleEntryUnzip(files, 0, nullptr, 0, nullptr, options, callbacks);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kMostInputBytes) return -1;  // kept out of the corpus
+    gData = data;
+    gSize = size;
     UseLeadByteTest(nullptr);
+    // An archive whose structure cannot be read stops every run at the same
+    // place (the listing says so): the listing and one other run take every
+    // path there is, in either code page.
+    if (RunMode(0) == kUnzipNoZip) {
+        RunMode(1);
+        return 0;
+    }
+    for (int mode = 1; mode < 4; ++mode) RunMode(mode);
+    if (AnyNameHoldsLeadByte(data, size)) {
+        UseLeadByteTest(Japanese);
+        for (int mode = 0; mode < 4; ++mode) RunMode(mode);
+        UseLeadByteTest(nullptr);
+    }
     return 0;
 }
