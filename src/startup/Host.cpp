@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "startup/Errors.h"
 #include "startup/ScopedHandles.h"
 #include "startup/frmStatus.h"
 
@@ -9,7 +10,20 @@ namespace {
 
 class RealHost final : public Host {
 public:
-    int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override {
+    FARPROC SystemLibraryFunction(const char* library, const char* name) {
+    // From the system folder only: a library of that name beside the program must not be loaded.
+    char folder[MAX_PATH];
+    UINT length = GetSystemDirectoryA(folder, sizeof folder);
+    if (length == 0 || length >= sizeof folder) ThrowLastError("Could not find the system folder for", library);
+    std::string path = std::string(folder, length) + "\\" + library;
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (!module) ThrowLastError("Could not load", path);
+    FARPROC function = GetProcAddress(module, name);
+    if (!function) ThrowLastError("Could not find " + std::string(name) + " in", path);
+    return function;
+}
+
+int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override {
         return MessageBoxA(owner, text.c_str(), title.c_str(), style);
     }
     [[noreturn]] void EndProgramAtOnce() override { ExitProcess(0); }
@@ -31,9 +45,13 @@ public:
         }
     }
     void ShellOpen(const std::string& target, const std::string& workingFolder) override {
-        ShellExecuteA(nullptr, "open", target.c_str(), "", workingFolder.c_str(), SW_SHOWDEFAULT);
+        static const auto execute = LateBound<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+        execute(nullptr, "open", target.c_str(), "", workingFolder.c_str(), SW_SHOWDEFAULT);
     }
-    BOOL OpenFileDialog(OPENFILENAMEA* request) override { return GetOpenFileNameA(request); }
+    BOOL OpenFileDialog(OPENFILENAMEA* request) override {
+        static const auto open = LateBound<decltype(&GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+        return open(request);
+    }
     DWORD LogicalDrives() override { return GetLogicalDrives(); }
     UINT DriveType(const std::string& root) override { return GetDriveTypeA(root.c_str()); }
     DWORD ShellRunAs(const std::string& program, const std::string& parameters,
@@ -46,7 +64,8 @@ public:
         request.lpParameters = parameters.c_str();
         request.lpDirectory = workingFolder.c_str();
         request.nShow = SW_SHOWNORMAL;
-        return ShellExecuteExA(&request) ? 0 : GetLastError();
+        static const auto execute = LateBound<decltype(&ShellExecuteExA)>("shell32.dll", "ShellExecuteExA");
+        return execute(&request) ? 0 : GetLastError();
     }
     bool RunsElevated() override {
         HANDLE opened = nullptr;
@@ -70,6 +89,19 @@ Host& TheHost() { return *gHost; }
 void UseHost(Host* host) { gHost = host ? host : &gRealHost; }
 
 Host& RealHost() { return gRealHost; }
+
+FARPROC SystemLibraryFunction(const char* library, const char* name) {
+    // From the system folder only: a library of that name beside the program must not be loaded.
+    char folder[MAX_PATH];
+    UINT length = GetSystemDirectoryA(folder, sizeof folder);
+    if (length == 0 || length >= sizeof folder) ThrowLastError("Could not find the system folder for", library);
+    std::string path = std::string(folder, length) + "\\" + library;
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (!module) ThrowLastError("Could not load", path);
+    FARPROC function = GetProcAddress(module, name);
+    if (!function) ThrowLastError("Could not find " + std::string(name) + " in", path);
+    return function;
+}
 
 int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) {
     SettleStatus();

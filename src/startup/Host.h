@@ -57,6 +57,16 @@ int Ask(HWND owner, const std::string& text, const std::string& title, UINT styl
     std::abort();  // no host returns from here
 }
 
+// A function of a system library that most runs never call, found at its
+// first use: each library the program is linked with is loaded at every start,
+// and under Wine the shell's and the common dialogs' take a good part of it.
+// Throws SystemError naming the library or function when it cannot be had.
+FARPROC SystemLibraryFunction(const char* library, const char* name);
+template <class Function>
+Function LateBound(const char* library, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(SystemLibraryFunction(library, name)));
+}
+
 // The real probe behind Host::ProbeFileCreation.
 DWORD CreateAndRemoveFileIn(const std::string& folder);
 

@@ -54,15 +54,23 @@ constexpr char kDropRefused[] =
 
 // The paths in a dropped file list; the list is released.
 std::vector<std::string> DroppedFiles(HDROP drop) {
+    static const auto query = LateBound<decltype(&DragQueryFileA)>("shell32.dll", "DragQueryFileA");
+    static const auto finish = LateBound<decltype(&DragFinish)>("shell32.dll", "DragFinish");
     std::vector<std::string> files;
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    UINT count = query(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        std::string file(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
-        file.resize(DragQueryFileA(drop, i, file.data(), static_cast<UINT>(file.size())));
+        std::string file(query(drop, i, nullptr, 0) + 1, '\0');
+        file.resize(query(drop, i, file.data(), static_cast<UINT>(file.size())));
         files.push_back(file);
     }
-    DragFinish(drop);
+    finish(drop);
     return files;
+}
+
+// What DragAcceptFiles does, without loading the shell's library at start.
+void AcceptDroppedFiles(HWND window, bool accept) {
+    LONG_PTR style = GetWindowLongPtrA(window, GWL_EXSTYLE);
+    SetWindowLongPtrA(window, GWL_EXSTYLE, accept ? style | WS_EX_ACCEPTFILES : style & ~WS_EX_ACCEPTFILES);
 }
 
 // The car's entry in the drop-down: its name, and its author when there is one.
@@ -186,7 +194,7 @@ void frmMain::Load() {
     FlattenColumnHeaders(lv_);
     EnableFullRowSelect(lv_);
     AddSystemMenuEntries(window_, this);
-    DragAcceptFiles(window_, TRUE);
+    AcceptDroppedFiles(window_, true);
 }
 
 HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText) {
@@ -365,7 +373,7 @@ void frmMain::SetCommandsEnabled(bool enabled) {
     for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand})
         EnableMenuItem(GetSystemMenu(window_, FALSE), entry, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     // The pointer shows that nothing can be dropped while a command runs.
-    DragAcceptFiles(window_, enabled);
+    AcceptDroppedFiles(window_, enabled);
 }
 
 // True when the window may go: pending changes were applied or dropped.
