@@ -2,28 +2,13 @@
 
 #include <shellapi.h>
 
-#include "startup/Errors.h"
 #include "startup/ScopedHandles.h"
-#include "startup/frmStatus.h"
 
 namespace {
 
 class RealHost final : public Host {
 public:
-    FARPROC SystemLibraryFunction(const char* library, const char* name) {
-    // From the system folder only: a library of that name beside the program must not be loaded.
-    char folder[MAX_PATH];
-    UINT length = GetSystemDirectoryA(folder, sizeof folder);
-    if (length == 0 || length >= sizeof folder) ThrowLastError("Could not find the system folder for", library);
-    std::string path = std::string(folder, length) + "\\" + library;
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) ThrowLastError("Could not load", path);
-    FARPROC function = GetProcAddress(module, name);
-    if (!function) ThrowLastError("Could not find " + std::string(name) + " in", path);
-    return function;
-}
-
-int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override {
+    int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override {
         return MessageBoxA(owner, text.c_str(), title.c_str(), style);
     }
     [[noreturn]] void EndProgramAtOnce() override { ExitProcess(0); }
@@ -46,11 +31,12 @@ int Ask(HWND owner, const std::string& text, const std::string& title, UINT styl
     }
     void ShellOpen(const std::string& target, const std::string& workingFolder) override {
         static const auto execute = LateBound<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
-        execute(nullptr, "open", target.c_str(), "", workingFolder.c_str(), SW_SHOWDEFAULT);
+        if (execute) execute(nullptr, "open", target.c_str(), "", workingFolder.c_str(), SW_SHOWDEFAULT);
     }
+    // Without the dialog's library, as with any other failure of the dialog, nothing is chosen.
     BOOL OpenFileDialog(OPENFILENAMEA* request) override {
         static const auto open = LateBound<decltype(&GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
-        return open(request);
+        return open && open(request);
     }
     DWORD LogicalDrives() override { return GetLogicalDrives(); }
     UINT DriveType(const std::string& root) override { return GetDriveTypeA(root.c_str()); }
@@ -65,7 +51,7 @@ int Ask(HWND owner, const std::string& text, const std::string& title, UINT styl
         request.lpDirectory = workingFolder.c_str();
         request.nShow = SW_SHOWNORMAL;
         static const auto execute = LateBound<decltype(&ShellExecuteExA)>("shell32.dll", "ShellExecuteExA");
-        return execute(&request) ? 0 : GetLastError();
+        return execute && execute(&request) ? 0 : GetLastError();
     }
     bool RunsElevated() override {
         HANDLE opened = nullptr;
@@ -94,18 +80,9 @@ FARPROC SystemLibraryFunction(const char* library, const char* name) {
     // From the system folder only: a library of that name beside the program must not be loaded.
     char folder[MAX_PATH];
     UINT length = GetSystemDirectoryA(folder, sizeof folder);
-    if (length == 0 || length >= sizeof folder) ThrowLastError("Could not find the system folder for", library);
-    std::string path = std::string(folder, length) + "\\" + library;
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) ThrowLastError("Could not load", path);
-    FARPROC function = GetProcAddress(module, name);
-    if (!function) ThrowLastError("Could not find " + std::string(name) + " in", path);
-    return function;
-}
-
-int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) {
-    SettleStatus();
-    return TheHost().Ask(owner, text, title, style);
+    if (length == 0 || length >= sizeof folder) return nullptr;
+    HMODULE module = LoadLibraryA((std::string(folder, length) + "\\" + library).c_str());
+    return module ? GetProcAddress(module, name) : nullptr;
 }
 
 // The file is removed when its handle closes, also when the program is killed

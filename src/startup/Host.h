@@ -49,9 +49,10 @@ void UseHost(Host* host);
 // The real host, whichever is in use (a fake that runs some things for real).
 Host& RealHost();
 
-// Short forms for the callers. A question never appears under a notice that
-// is about to go (HideStatusWhenIdle).
-int Ask(HWND owner, const std::string& text, const std::string& title, UINT style);
+// Short forms for the callers.
+inline int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) {
+    return TheHost().Ask(owner, text, title, style);
+}
 [[noreturn]] inline void EndProgramAtOnce() {
     TheHost().EndProgramAtOnce();
     std::abort();  // no host returns from here
@@ -60,7 +61,7 @@ int Ask(HWND owner, const std::string& text, const std::string& title, UINT styl
 // A function of a system library that most runs never call, found at its
 // first use: each library the program is linked with is loaded at every start,
 // and under Wine the shell's and the common dialogs' take a good part of it.
-// Throws SystemError naming the library or function when it cannot be had.
+// nullptr, with the system's error code for GetLastError, when it cannot be had.
 FARPROC SystemLibraryFunction(const char* library, const char* name);
 template <class Function>
 Function LateBound(const char* library, const char* name) {

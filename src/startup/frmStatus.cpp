@@ -47,7 +47,7 @@ LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     // The label is transparent over the window's background.
     if (message == WM_CTLCOLORSTATIC) return LabelOverWindowFace(wParam);
     if (message == kHideWhenIdle) {
-        SettleStatus();
+        if (gStatus && gStatus->window == window && gStatus->hidePending) gStatus->HideIt();
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -150,12 +150,8 @@ void HideStatus() {
 void HideStatusWhenIdle() {
     if (!StatusWindowHandle() || !IsWindowVisible(gStatus->window) || gStatus->hidePending) return;
     gStatus->hidePending = true;
-    // Should the message fail to go, the next question or hide still settles it.
+    // Should the message fail to go, the next notice or hide still sorts it out.
     PostMessageA(gStatus->window, kHideWhenIdle, 0, 0);
-}
-
-void SettleStatus() {
-    if (StatusWindowHandle() && gStatus->hidePending) gStatus->HideIt();
 }
 
 void SetStatusOwner(HWND owner) { gOwner = owner; }

@@ -5,13 +5,11 @@
 
 void ShowStatus(const std::string& text);
 void HideStatus();
-// Hides the notice once window events next run or a question is asked, unless
+// Hides the notice once window events next run (a question box's too), unless
 // a ShowStatus comes first: a notice that the next step replaces at once (the
 // next folder's files, the next car) stays up instead of being hidden and
 // shown again, which costs the display far more than a new text.
 void HideStatusWhenIdle();
-// Makes a hide that HideStatusWhenIdle left pending happen now.
-void SettleStatus();
 // The window that owns the notices while it is visible (the main window once it
 // exists); nullptr for none. Until it is set, notices have no owner.
 void SetStatusOwner(HWND owner);

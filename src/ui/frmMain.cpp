@@ -56,6 +56,7 @@ constexpr char kDropRefused[] =
 std::vector<std::string> DroppedFiles(HDROP drop) {
     static const auto query = LateBound<decltype(&DragQueryFileA)>("shell32.dll", "DragQueryFileA");
     static const auto finish = LateBound<decltype(&DragFinish)>("shell32.dll", "DragFinish");
+    if (!query || !finish) ThrowLastError("Could not read the dropped files with", "shell32.dll");
     std::vector<std::string> files;
     UINT count = query(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
