@@ -1,7 +1,5 @@
 #include "database/CarStoreRemoval.h"
 
-#include <windows.h>
-
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -83,8 +81,7 @@ void RemoveAddonCar(int car) {
     gAppliedPlaceholders = applied;
     for (const std::string& removed : commit.removedStoreFolders) {
         try {
-            std::string path = CarDataFolder(removed);
-            if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFolderTree(path);
+            DeleteFolderTreeIfThere(CarDataFolder(removed));
         } catch (const std::exception& failure) {
             throw std::runtime_error(std::string("The car is off the car list, but its folder could not be "
                                                  "deleted:\r\n") +

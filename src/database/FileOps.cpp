@@ -125,6 +125,10 @@ void DeleteFolderTree(const std::string& path) {
     RemoveFolder(path);
 }
 
+void DeleteFolderTreeIfThere(const std::string& path) {
+    if (FolderExists(path)) DeleteFolderTree(path);
+}
+
 void CopyFolderFiles(const std::string& source, const std::string& destination, const std::string& label) {
     std::string from = FolderForm(source), to = FolderForm(destination);
     std::vector<std::string> existing = ListNames(to + "*.*", Listing::Ordinary);

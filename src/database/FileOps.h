@@ -11,6 +11,8 @@
 // junction or symbolic link is removed as a link; what it points to is never
 // touched. Fails when the folder is missing.
 void DeleteFolderTree(const std::string& path);
+// The same when a folder is at the path; nothing to do when none is.
+void DeleteFolderTreeIfThere(const std::string& path);
 
 // Copies the ordinary files of `source` (no subfolders, nothing hidden or
 // system) into `destination`, replacing files of the same name, and leaves each

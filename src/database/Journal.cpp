@@ -2,12 +2,13 @@
 
 #include <windows.h>
 
+#include "database/FileOps.h"
 #include "database/TextFile.h"
 #include "startup/Errors.h"
 
 std::optional<JournalEntry> ReadJournal(const std::string& appDir) {
     std::string path = appDir + kJournalFile;
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    if (NothingAt(path)) return std::nullopt;
     try {
         return ParseJournal(ReadWholeFile(path));
     } catch (const SystemError&) {

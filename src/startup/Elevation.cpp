@@ -2,22 +2,11 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "startup/Errors.h"
 #include "startup/GameInstall.h"
 #include "startup/Host.h"
 
 namespace {
-
-std::string ProgramPath() {
-    std::vector<char> path(MAX_PATH);
-    for (;;) {
-        DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) return std::string(path.data(), length);
-        path.resize(path.size() * 2);
-    }
-}
 
 // Relative package paths among the arguments are read from here.
 std::string CurrentFolder() {

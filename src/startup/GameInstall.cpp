@@ -32,7 +32,7 @@ bool HoldsGameProgram(const std::string& root) {
 
 bool HasCarsFolder(const std::string& root) {
     for (const ListedEntry& entry : ListEntries(root + "Cars", Listing::WithFolders))
-        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) return true;
+        if (entry.IsFolder()) return true;
     return false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <vector>
+
 #include "startup/ScopedHandles.h"
 
 namespace {
@@ -83,6 +85,15 @@ FARPROC SystemLibraryFunction(const char* library, const char* name) {
     if (length == 0 || length >= sizeof folder) return nullptr;
     HMODULE module = LoadLibraryA((std::string(folder, length) + "\\" + library).c_str());
     return module ? GetProcAddress(module, name) : nullptr;
+}
+
+std::string ProgramPath() {
+    std::vector<char> path(MAX_PATH);
+    for (;;) {
+        DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) return std::string(path.data(), length);
+        path.resize(path.size() * 2);
+    }
 }
 
 // The file is removed when its handle closes, also when the program is killed

@@ -68,6 +68,9 @@ Function LateBound(const char* library, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(SystemLibraryFunction(library, name)));
 }
 
+// The full path of this program's own file; empty when the system cannot tell.
+std::string ProgramPath();
+
 // The real probe behind Host::ProbeFileCreation.
 DWORD CreateAndRemoveFileIn(const std::string& folder);
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 int PlaceholderIndex(const std::string& folder) {
     for (int i = 1; i <= gPlaceholders.Count(); ++i)
         if (gPlaceholders(i).Folder == folder) return i;
@@ -73,10 +72,6 @@ RecoveryFacts GatherFacts(std::optional<JournalEntry> journal, bool databaseGene
     return facts;
 }
 
-void RemoveIfThere(const std::string& path) {
-    if (!NothingAt(path)) DeleteFolderTree(path);
-}
-
 void RecordCar(const std::string& placeholder, short car) {
     int i = PlaceholderIndex(placeholder);
     gPlaceholders(i).CarIndex = gAppliedPlaceholders(i).CarIndex = car;
@@ -95,13 +90,13 @@ void Execute(const RecoveryAction& action) {
     std::string game = GameCarFolder(action.name);
     switch (action.step) {
         case RecoveryStep::ForgetJournal: ClearJournal(gAppDir); break;
-        case RecoveryStep::RemoveFresh: RemoveIfThere(game + kFreshSuffix); break;
-        case RecoveryStep::RemoveOld: RemoveIfThere(game + kOldSuffix); break;
+        case RecoveryStep::RemoveFresh: DeleteFolderTreeIfThere(game + kFreshSuffix); break;
+        case RecoveryStep::RemoveOld: DeleteFolderTreeIfThere(game + kOldSuffix); break;
         case RecoveryStep::PutOldBack: RenameFolder(game + kOldSuffix, game); break;
         case RecoveryStep::PutFreshIn: RenameFolder(game + kFreshSuffix, game); break;
         case RecoveryStep::Record: RecordCar(action.name, action.car); break;
         case RecoveryStep::Rebuild: RebuildFolder(action.name, action.car); break;
-        case RecoveryStep::RemoveStoreFolder: RemoveIfThere(CarDataFolder(action.name)); break;
+        case RecoveryStep::RemoveStoreFolder: DeleteFolderTreeIfThere(CarDataFolder(action.name)); break;
         case RecoveryStep::WriteFile: ReplaceFileContent(gAppDir + action.name, action.content); break;
     }
 }

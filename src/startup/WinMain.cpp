@@ -4,15 +4,14 @@
 
 #include "startup/CommandLine.h"
 #include "startup/Errors.h"
+#include "startup/Host.h"
 #include "startup/mMain.h"
 
 namespace {
 
 std::string ProgramFolder() {
-    char path[MAX_PATH * 4];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\'));
+    std::string path = ProgramPath();
+    return path.substr(0, path.find_last_of('\\'));
 }
 
 }  // namespace

@@ -20,10 +20,6 @@
 
 namespace {
 
-void RemoveLeftover(const std::string& path) {
-    if (FolderExists(path)) DeleteFolderTree(path);
-}
-
 // Every file under the folder must be deletable before the folder is swapped
 // out: a file that another program holds open keeps the old folder in place.
 void CheckRemovable(const std::string& folder) {
@@ -112,12 +108,12 @@ void RebuildCarFolder(int i, short car) {
     if (applied.CarIndex >= 1 && applied.CarIndex <= gCars.Count()) from = applied.CarIndex;
     // Until the swap is named, only the journal can tell that the game folder's content is not known.
     if (!from) WriteJournal(gAppDir, FolderRebuild{folders.name, car});
-    RemoveLeftover(folders.fresh);
-    RemoveLeftover(folders.old);
+    DeleteFolderTreeIfThere(folders.fresh);
+    DeleteFolderTreeIfThere(folders.old);
     BuildFreshFolder(folders, car);
     ShowStatus("Deleting old car files...");
     SwapIn(folders, from, car);
     applied.CarIndex = car;
     ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(gAppliedPlaceholders));
-    RemoveLeftover(folders.old);
+    DeleteFolderTreeIfThere(folders.old);
 }

@@ -13,6 +13,21 @@ HWND Form::AddChild(const char* kind, const char* text, DWORD style, const Twips
     return control;
 }
 
+void Form::RunModalOver(HWND owner, HWND focus) {
+    bool ownerWasEnabled = owner && !EnableWindow(owner, FALSE);
+    ShowWindow(window_, SW_SHOW);
+    if (focus) {
+        SetForegroundWindow(window_);
+        SetFocus(focus);
+    }
+    RunModalLoop([this] { return closed_; });
+    // The owner takes input again before the form goes, so activation returns to it.
+    if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    if (IsWindow(window_)) DestroyWindow(window_);
+    window_ = nullptr;
+    RethrowFailure();
+}
+
 bool RunModalLoop(const std::function<bool()>& done) {
     while (!done()) {
         MSG msg;

@@ -18,6 +18,10 @@ public:
     void RethrowFailure() const {
         if (failure_) std::rethrow_exception(failure_);
     }
+    // Shows the form over `owner`, which takes no input meanwhile, and handles
+    // events until the form is closed; then destroys it and rethrows what a
+    // handler failed with, if one did. `focus`, when given, takes the keyboard.
+    void RunModalOver(HWND owner, HWND focus = nullptr);
 
 protected:
     explicit Form(int dpi) : dpi_(dpi) {}

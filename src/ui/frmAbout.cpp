@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "startup/Errors.h"
+#include "startup/Host.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
 #include "ui/mExternal.h"
@@ -42,16 +43,15 @@ constexpr char kDisclaimer[] =
 // "Version: " when the resource cannot be read.
 std::string VersionText() {
     std::string text = "Version: ";
-    char path[MAX_PATH * 4];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path) return text;
+    std::string path = ProgramPath();
+    if (path.empty()) return text;
     DWORD unused = 0;
-    DWORD size = GetFileVersionInfoSizeA(path, &unused);
+    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &unused);
     if (size == 0) return text;
     std::vector<char> data(size);
     void* found = nullptr;
     UINT foundSize = 0;
-    if (!GetFileVersionInfoA(path, 0, size, data.data()) || !VerQueryValueA(data.data(), "\\", &found, &foundSize) ||
+    if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data()) || !VerQueryValueA(data.data(), "\\", &found, &foundSize) ||
         foundSize < sizeof(VS_FIXEDFILEINFO))
         return text;
     const auto* info = static_cast<const VS_FIXEDFILEINFO*>(found);
@@ -66,9 +66,6 @@ public:
 
     // Creates the labels and sets the version text.
     void Load();
-    // Shows the box and handles events until it has closed, keeping the owner
-    // disabled meanwhile; rethrows a failure of the box's event handling.
-    void RunModal();
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -80,7 +77,6 @@ private:
     void SetNameUnderlined(bool underlined);
     void PaintLines();
 
-    HWND owner_;
     HWND lblName_ = nullptr;
     Font font_ = ArialFont(8.25, dpi_);
     Font boldFont_ = ArialFont(8.25, dpi_, true);
@@ -91,7 +87,7 @@ private:
     bool pressed_ = false;
 };
 
-frmAbout::frmAbout(HWND owner, int dpi) : Form(dpi), owner_(owner) {
+frmAbout::frmAbout(HWND owner, int dpi) : Form(dpi) {
     RegisterFormClass(kClassName, FormProc<frmAbout>);
     SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
                                     kStyle, kExStyle);
@@ -234,21 +230,10 @@ LRESULT frmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window_, message, wParam, lParam);
 }
 
-void frmAbout::RunModal() {
-    bool ownerWasEnabled = owner_ && !EnableWindow(owner_, FALSE);
-    ShowWindow(window_, SW_SHOW);
-    RunModalLoop([this] { return closed_; });
-    // The owner takes input again before the box goes, so activation returns to it.
-    if (ownerWasEnabled) EnableWindow(owner_, TRUE);
-    if (IsWindow(window_)) DestroyWindow(window_);
-    window_ = nullptr;
-    RethrowFailure();
-}
-
 }  // namespace
 
 void ShowAboutBox(HWND owner, int dpi) {
     frmAbout box(owner, dpi ? dpi : ScreenDpi());
     box.Load();
-    box.RunModal();
+    box.RunModalOver(owner);
 }

@@ -140,18 +140,7 @@ void frmRemoveCars::cmdRemove_Click() {
     FillList();
 }
 
-void frmRemoveCars::ShowModal() {
-    bool ownerWasEnabled = owner_ && !EnableWindow(owner_, FALSE);
-    ShowWindow(window_, SW_SHOW);
-    SetForegroundWindow(window_);
-    SetFocus(lv_);
-    RunModalLoop([this] { return closed_; });
-    // The owner takes input again before the dialog goes, so activation returns to it.
-    if (ownerWasEnabled) EnableWindow(owner_, TRUE);
-    if (IsWindow(window_)) DestroyWindow(window_);
-    window_ = nullptr;
-    RethrowFailure();
-}
+void frmRemoveCars::ShowModal() { RunModalOver(owner_, lv_); }
 
 void frmRemoveCars::Close() { closed_ = true; }
 

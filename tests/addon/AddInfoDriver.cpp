@@ -1,40 +1,13 @@
 #include "addon/AddInfoDriver.h"
 
+#include <utility>
+
 #include "addon/frmAddInfo.h"
 
-namespace {
-
-AddInfoScript* gScript = nullptr;
-
-}  // namespace
-
 AddInfoScript::AddInfoScript(std::vector<std::function<void(HWND dialog)>> steps)
-    : steps_(steps.begin(), steps.end()) {
-    steps_.push_back([this](HWND dialog) {
-        leftOpen = true;
-        PostMessageA(dialog, WM_CLOSE, 0, 0);
-    });
-    gScript = this;
-    timer_ = SetTimer(nullptr, 0, 10, Tick);
-}
+    : DialogScript(kAddInfoClassName, std::move(steps)) {}
 
-AddInfoScript::~AddInfoScript() {
-    KillTimer(nullptr, timer_);
-    gScript = nullptr;
-}
-
-void CALLBACK AddInfoScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = OpenAddInfo();
-    if (!gScript || !dialog || gScript->steps_.empty()) return;
-    auto step = std::move(gScript->steps_.front());
-    gScript->steps_.pop_front();
-    step(dialog);
-}
-
-HWND OpenAddInfo() {
-    HWND dialog = FindWindowA(kAddInfoClassName, nullptr);
-    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
-}
+HWND OpenAddInfo() { return OpenDialog(kAddInfoClassName); }
 
 HWND Control(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 

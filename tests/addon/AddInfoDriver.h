@@ -1,30 +1,17 @@
 #pragma once
-// Drives the modal car information dialog with real messages: scripted steps
-// run from a thread timer, which fires inside the dialog's own event loop once
-// everything posted before has been handled.
+// Drives the modal car information dialog with real messages.
 #include <windows.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-class AddInfoScript {
+#include "support/DialogScript.h"
+
+// Each step gets the open car information dialog (see DialogScript).
+class AddInfoScript : public DialogScript {
 public:
-    // Each step gets the open dialog; steps wait until the dialog is open.
     explicit AddInfoScript(std::vector<std::function<void(HWND dialog)>> steps);
-    ~AddInfoScript();
-    AddInfoScript(const AddInfoScript&) = delete;
-    AddInfoScript& operator=(const AddInfoScript&) = delete;
-
-    // Set when the dialog was still open after the last step; it was then closed.
-    bool leftOpen = false;
-    bool Finished() const { return steps_.empty(); }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
-    std::deque<std::function<void(HWND)>> steps_;
-    UINT_PTR timer_;
 };
 
 // The visible car information dialog, or nullptr.

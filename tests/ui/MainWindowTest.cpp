@@ -10,6 +10,7 @@
 #include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
 #include "support/FakeHost.h"
+#include "support/Texts.h"
 #include "ui/Apply.h"
 #include "support/WindowRefusal.h"
 #include "ui/SampleGame.h"
@@ -33,15 +34,7 @@ std::string TextOf(HWND window) {
     return text;
 }
 
-std::string CellText(int row, int column) {
-    char text[256];
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessageA(Control(kMainList), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-    return text;
-}
+std::string CellText(int row, int column) { return ListCellText(Control(kMainList), row, column); }
 
 LPARAM RowKey(int row) {
     LVITEMA item{};

@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +12,9 @@
 #include "database/DatabaseFormat.h"
 #include "database/JournalFormat.h"
 #include "startup/frmStatus.h"
+#include "support/DialogScript.h"
 #include "support/FakeHost.h"
+#include "support/Texts.h"
 #include "ui/SampleGame.h"
 #include "ui/frmMain.h"
 #include "ui/frmRemoveCars.h"
@@ -24,39 +25,6 @@ using testing::IsEmpty;
 
 namespace {
 
-// Steps run from a thread timer inside the dialog's own event loop, each once
-// the dialog is open; a dialog still open after the last step is closed.
-class DialogScript {
-public:
-    explicit DialogScript(std::vector<std::function<void(HWND)>> steps) : steps_(steps.begin(), steps.end()) {
-        gScript = this;
-        timer_ = SetTimer(nullptr, 0, 10, Tick);
-    }
-    ~DialogScript() {
-        KillTimer(nullptr, timer_);
-        gScript = nullptr;
-    }
-    bool leftOpen = false;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        HWND dialog = FindWindowA(kRemoveCarsClassName, nullptr);
-        if (!gScript || !dialog || !IsWindowVisible(dialog)) return;
-        if (gScript->steps_.empty()) {
-            gScript->leftOpen = true;
-            PostMessageA(dialog, WM_CLOSE, 0, 0);
-            return;
-        }
-        auto step = std::move(gScript->steps_.front());
-        gScript->steps_.pop_front();
-        step(dialog);
-    }
-    static DialogScript* gScript;
-    std::deque<std::function<void(HWND)>> steps_;
-    UINT_PTR timer_;
-};
-DialogScript* DialogScript::gScript = nullptr;
-
 struct Row {
     std::string name, author, base;
     bool operator==(const Row&) const = default;
@@ -65,19 +33,8 @@ struct Row {
 std::vector<Row> RowsOf(HWND list) {
     std::vector<Row> rows;
     auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-    for (int row = 0; row < count; ++row) {
-        Row texts;
-        for (auto [column, text] : {std::pair{0, &texts.name}, std::pair{1, &texts.author}, std::pair{2, &texts.base}}) {
-            char buffer[256] = "";
-            LVITEMA item{};
-            item.iSubItem = column;
-            item.pszText = buffer;
-            item.cchTextMax = sizeof buffer;
-            SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-            *text = buffer;
-        }
-        rows.push_back(texts);
-    }
+    for (int row = 0; row < count; ++row)
+        rows.push_back({ListCellText(list, row, 0), ListCellText(list, row, 1), ListCellText(list, row, 2)});
     return rows;
 }
 
@@ -98,16 +55,6 @@ void ClickButton(HWND dialog, int id) {
     HWND target = WindowFromPoint(centre);
     ASSERT_EQ(target, button);
     SendMessageA(target, BM_CLICK, 0, 0);
-}
-
-std::string MainCell(int row, int column) {
-    char text[256] = "";
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessageA(GetDlgItem(MainWindowHandle(), kMainList), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-    return text;
 }
 
 // The sample game with its database files on disk, the main window on screen.
@@ -151,7 +98,7 @@ TEST_F(RemoveCarsTest, TheSystemMenuEntryOpensTheDialogWithTheAddOnCars) {
     HWND owner = nullptr;
     bool mainEnabled = true;
     std::string removeText, closeText;
-    DialogScript script({[&](HWND dialog) {
+    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
         char text[64] = "";
         GetWindowTextA(dialog, text, sizeof text);
         caption = text;
@@ -187,7 +134,7 @@ TEST_F(RemoveCarsTest, RemovingACarTakesItsRecordAndFolderAndRenumbersTheRest) {
     SelectListRow(GetDlgItem(MainWindowHandle(), kMainList), 2);  // xkr
     host.answers = {IDYES};
     std::vector<Row> rowsAfter;
-    DialogScript script({[&](HWND dialog) {
+    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
                              SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
                              ClickButton(dialog, kCmdRemove);
                          },
@@ -215,7 +162,7 @@ TEST_F(RemoveCarsTest, RemovingACarTakesItsRecordAndFolderAndRenumbersTheRest) {
     EXPECT_EQ(gAppliedPlaceholders(3).CarIndex, 4);
     EXPECT_FALSE(HasPendingChanges());
 
-    EXPECT_EQ(MainCell(2, 1), "XKR Special");
+    EXPECT_EQ(ListCellText(GetDlgItem(MainWindowHandle(), kMainList), 2, 1), "XKR Special");
     HWND choice = GetDlgItem(MainWindowHandle(), kMainCarChoice);
     ASSERT_EQ(SendMessageA(choice, CB_GETCOUNT, 0, 0), 2);
     auto selected = SendMessageA(choice, CB_GETCURSEL, 0, 0);
@@ -237,7 +184,7 @@ TEST_P(CarInUseTest, CannotBeRemovedAndTheDialogSaysWhichPlaceholderUsesIt) {
     Hold(c.applied, c.chosen);
     std::string carList = CarList(), assignment = ReadFile(sample.AssignmentFile());
     HWND dialogShown = nullptr;
-    DialogScript script({[&](HWND dialog) {
+    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
         dialogShown = dialog;
         SelectListRow(GetDlgItem(dialog, kRemoveCarsList), c.row);
         ClickButton(dialog, kCmdRemove);
@@ -264,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CarInUseTest,
 
 TEST_F(RemoveCarsTest, AnsweringNoRemovesNothing) {
     std::string carList = CarList();
-    DialogScript script({[&](HWND dialog) {
+    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
         SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
         ClickButton(dialog, kCmdRemove);
         ClickButton(dialog, kCmdRemoveClose);
@@ -284,7 +231,7 @@ TEST_F(RemoveCarsTest, AFileThatCannotBeWrittenLeavesBothAsTheyWere) {
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     host.answers = {IDYES};
-    DialogScript script({[&](HWND dialog) {
+    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
         SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
         ClickButton(dialog, kCmdRemove);
         ClickButton(dialog, kCmdRemoveClose);
