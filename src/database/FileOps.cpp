@@ -38,14 +38,6 @@ void MakeNormal(const std::string& path) {
         ThrowLastError("Could not clear the attributes of", path);
 }
 
-// Clears what makes a copied file read-only, hidden or system. Most copies
-// carry none of it, and reading attributes costs far less than setting them.
-void MakeCopyNormal(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & ~(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)))
-        MakeNormal(path);
-}
-
 void DeleteOneFile(const std::string& path) {
     if (!DeleteFileA(path.c_str())) ThrowLastError("Could not delete", path);
 }
@@ -87,6 +79,26 @@ public:
 
 private:
     const std::string& label_;
+};
+
+// Lets pending window events run before the first file and then whenever
+// 10 ms have passed since they last did: the windows still answer at once, but
+// not every small file pays for a look at the event queue, which under Wine
+// also sends the windows' drawing to the display.
+class EventGate {
+public:
+    void LetThrough() {
+        ULONGLONG now = TheHost().Milliseconds();
+        if (ran_ && now - lastRun_ < kEventIntervalMilliseconds) return;
+        TheHost().PumpEvents();
+        ran_ = true;
+        lastRun_ = now;
+    }
+
+private:
+    static constexpr ULONGLONG kEventIntervalMilliseconds = 10;
+    bool ran_ = false;
+    ULONGLONG lastRun_ = 0;
 };
 
 std::string TempFolderPath() {
@@ -132,12 +144,14 @@ void DeleteFolderTreeIfThere(const std::string& path) {
 void CopyFolderFiles(const std::string& source, const std::string& destination, const std::string& label) {
     std::string from = FolderForm(source), to = FolderForm(destination);
     std::vector<std::string> existing = ListNames(to + "*.*", Listing::Ordinary);
-    std::vector<std::string> files = ListNames(from + "*.*", Listing::Ordinary);
+    std::vector<ListedEntry> files = ListEntries(from + "*.*", Listing::Ordinary);
     CopyNotice notice(label);
-    for (const std::string& name : files) {
-        // Announced first, so the events also repaint the notice with its new text.
+    EventGate events;
+    for (const ListedEntry& file : files) {
+        const std::string& name = file.name;
+        // Announced first: events that run now see the file being copied.
         notice.Announce(name);
-        TheHost().PumpEvents();
+        events.LetThrough();
         std::string target = to + name;
         // Only an exact match is removed first; a name that differs in case is overwritten.
         if (std::find(existing.begin(), existing.end(), name) != existing.end()) {
@@ -145,8 +159,9 @@ void CopyFolderFiles(const std::string& source, const std::string& destination, 
             DeleteOneFile(target);
         }
         CopyOneFile(from + name, target);
-        // Files from the CD come read-only; the copies must stay writable and deletable.
-        MakeCopyNormal(target);
+        // Files from the CD come read-only; the copies, which take their
+        // source's attributes, must stay writable and deletable.
+        if (file.attributes & ~(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)) MakeNormal(target);
     }
 }
 

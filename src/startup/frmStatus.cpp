@@ -11,6 +11,7 @@
 namespace {
 
 constexpr char kClassName[] = "VantrellStatus";
+constexpr char kTextClassName[] = "VantrellStatusText";
 constexpr DWORD kStyle = WS_POPUP | WS_DLGFRAME | WS_CLIPCHILDREN;
 // A tool window stays out of the task bar.
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW;
@@ -21,6 +22,7 @@ constexpr UINT kHideWhenIdle = WM_APP;
 struct frmStatus {
     HWND window = nullptr;
     HWND lblInfo = nullptr;
+    std::string labelText;  // the label keeps its own text
     Font font;
     // Measures the texts off screen: a window's DC costs a round trip to the display each time.
     ScopedMemoryDc measuring;
@@ -34,6 +36,7 @@ struct frmStatus {
         hidePending = false;
         ShowWindow(window, SW_HIDE);
     }
+    void PaintText(HDC dc) const;
     RECT LabelRectFor(const std::string& text) const;
     RECT LabelRect() const;
     void EraseOutside(const RECT& before, const RECT& after) const;
@@ -44,13 +47,60 @@ HWND gOwner = nullptr;
 int gDpi = 0;
 
 LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The label is transparent over the window's background.
-    if (message == WM_CTLCOLORSTATIC) return LabelOverWindowFace(wParam);
     if (message == kHideWhenIdle) {
         if (gStatus && gStatus->window == window && gStatus->hidePending) gStatus->HideIt();
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The notice's line of text: a label that draws a new text the moment it gets
+// it, as the caller goes on working without letting events run, and keeps the
+// text itself. A system label stores it with the window system and waits for a
+// paint message; with a notice per copied file, that cost more than the copying.
+LRESULT CALLBACK StatusTextProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* status = reinterpret_cast<frmStatus*>(GetWindowLongPtrA(label, GWLP_USERDATA));
+    if (!status) return DefWindowProcA(label, message, wParam, lParam);
+    switch (message) {
+    case WM_SETTEXT: {
+        status->labelText = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (IsWindowVisible(label)) status->PaintText(ScopedGetDC(label).get());
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        if (wParam == 0) return 0;
+        size_t length = std::min<size_t>(wParam - 1, status->labelText.size());
+        status->labelText.copy(reinterpret_cast<char*>(lParam), length);
+        reinterpret_cast<char*>(lParam)[length] = '\0';
+        return static_cast<LRESULT>(length);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(status->labelText.size());
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(status->font.get());
+    case WM_ERASEBKGND:
+        return 1;  // the text's own drawing fills its background
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(label, &paint);
+        status->PaintText(paint.hdc);
+        EndPaint(label, &paint);
+        return 0;
+    }
+    }
+    return DefWindowProcA(label, message, wParam, lParam);
+}
+
+// Centred, over the dialog face, in one call.
+void frmStatus::PaintText(HDC dc) const {
+    RECT area;
+    GetClientRect(lblInfo, &area);
+    SelectObject(dc, font.get());
+    SetTextAlign(dc, TA_CENTER | TA_TOP);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    ExtTextOutA(dc, area.right / 2, 0, ETO_OPAQUE | ETO_CLIPPED, &area, labelText.data(),
+                static_cast<UINT>(labelText.size()), nullptr);
 }
 
 void frmStatus::Create() {
@@ -67,9 +117,13 @@ void frmStatus::Create() {
     measuring = ScopedMemoryDc(CreateCompatibleDC(nullptr));
     if (!measuring.IsValid()) ThrowLastError("Could not create the window", "status notice");
     SelectObject(measuring.get(), font.get());
-    lblInfo = CreateWindowExA(0, "STATIC", "#", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, window,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(lblInfo, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    // Its own DC keeps the font and colours, and costs no fetching per notice.
+    RegisterFormClass(kTextClassName, StatusTextProc, nullptr, CS_OWNDC);
+    lblInfo = CreateWindowExA(0, kTextClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    if (!lblInfo) ThrowLastError("Could not create the window", "status notice");
+    labelText = "#";
+    SetWindowLongPtrA(lblInfo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     RECT label = LabelRectFor("#");
     MoveWindow(lblInfo, label.left, label.top, label.right - label.left, label.bottom - label.top, FALSE);
 }
@@ -110,6 +164,7 @@ void frmStatus::ShowIt(const std::string& text) {
     if (!EqualRect(&before, &after))
         SetWindowPos(lblInfo, nullptr, after.left, after.top, after.right - after.left, after.bottom - after.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    // Drawn at once when the notice is up already.
     SetWindowTextA(lblInfo, text.c_str());
     HWND owner = NoticeOwner();
     // A notice per copied file: change only what differs, each change costs.
@@ -117,15 +172,13 @@ void frmStatus::ShowIt(const std::string& text) {
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     // The caller goes on working without returning to the event loop, so the
     // notice is drawn now: a window just shown all of it; else the background
-    // where the old text stood, and the whole new text, however much wider it
-    // is than the old one.
+    // where the old text stood and the new one does not.
     if (!IsWindowVisible(window)) {
         ShowWindow(window, SW_SHOWNA);
         UpdateWindow(window);
         return;
     }
     EraseOutside(before, after);
-    UpdateWindow(lblInfo);
 }
 
 frmStatus& StatusWindow() {

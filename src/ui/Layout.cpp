@@ -25,10 +25,11 @@ Font ArialFont(double points, int dpi, bool bold, bool underline) {
     return Font(CreateFontIndirectA(&description));
 }
 
-void RegisterFormClass(const char* className, WNDPROC procedure, const char* iconName) {
+void RegisterFormClass(const char* className, WNDPROC procedure, const char* iconName, UINT classStyle) {
     WNDCLASSA windowClass{};
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (GetClassInfoA(instance, className, &windowClass)) return;
+    windowClass.style = classStyle;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     if (iconName) windowClass.hIcon = LoadIconA(instance, iconName);

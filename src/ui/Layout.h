@@ -24,8 +24,10 @@ using Font = ScopedGdiObject<HFONT>;
 Font ArialFont(double points, int dpi, bool bold = false, bool underline = false);
 
 // Registers a window class of this program once: the dialog face colour as
-// background, the arrow pointer, and the icon resource when one is named.
-void RegisterFormClass(const char* className, WNDPROC procedure, const char* iconName = nullptr);
+// background, the arrow pointer, the icon resource when one is named, and the
+// class styles given.
+void RegisterFormClass(const char* className, WNDPROC procedure, const char* iconName = nullptr,
+                       UINT classStyle = 0);
 
 // Outer window size for a client area, for the given styles.
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle);

@@ -8,6 +8,7 @@
 #include "support/FakeHost.h"
 #include "support/OwnWindows.h"
 #include "support/RegistrySandbox.h"
+#include "support/StatusNotices.h"
 #include "support/TempFolder.h"
 #include "ui/Apply.h"
 #include "ui/frmMain.h"
@@ -172,10 +173,8 @@ TEST(GameCdInAnotherDrive, StartupAndApplyUseTheDriveFound) {
     host.realDrives = true;
     std::vector<std::string> notices;
     host.onPump = [&] {
-        HWND status = StatusWindowHandle();
-        char text[256] = "";
-        if (status && IsWindowVisible(status)) GetWindowTextA(FindWindowExA(status, nullptr, "STATIC", nullptr), text, sizeof text);
-        if (*text && (notices.empty() || notices.back() != text)) notices.push_back(text);
+        std::string text = ShownNotice();
+        if (!text.empty() && (notices.empty() || notices.back() != text)) notices.push_back(text);
     };
     UINT_PTR timer = SetTimer(nullptr, 0, 10, CloseAboutBox);
 

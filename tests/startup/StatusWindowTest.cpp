@@ -14,7 +14,7 @@ RECT ClientOnScreen(HWND window) {
     return client;
 }
 
-HWND Label(HWND window) { return FindWindowExA(window, nullptr, "STATIC", nullptr); }
+HWND Label(HWND window) { return GetWindow(window, GW_CHILD); }
 
 std::string TextOf(HWND window) {
     char text[256];
@@ -52,6 +52,21 @@ std::vector<COLORREF> PaintedPixels(HWND window) {
 std::vector<COLORREF> RepaintedPixels(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return PaintedPixels(window);
+}
+
+// Halfway between the leftmost and the rightmost column where anything but
+// the background is painted.
+int InkMiddle(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    std::vector<COLORREF> pixels = PaintedPixels(window);
+    int left = client.right, right = -1;
+    for (int i = 0; i < std::ssize(pixels); ++i)
+        if (pixels[i] != pixels.front()) {
+            left = std::min<int>(left, i % client.right);
+            right = std::max<int>(right, i % client.right);
+        }
+    return (left + right) / 2;
 }
 
 class StatusWindowTest : public testing::Test {
@@ -105,7 +120,8 @@ TEST_P(StatusWindowDpiTest, LooksAsGiven) {
 
     HWND label = Label(window);
     EXPECT_EQ(TextOf(label), "Checking for NFS HP2 CD...");
-    EXPECT_TRUE(GetWindowLongA(label, GWL_STYLE) & SS_CENTER);
+    // Centred (the glyphs' own margins shift the ink by a few pixels).
+    EXPECT_NEAR(InkMiddle(window), (client.right - client.left) / 2, 6);
     RECT labelRect = ClientOnScreen(label);
     EXPECT_EQ(labelRect.top - client.top, MulDiv(120, dpi, 1440));
     EXPECT_NEAR((labelRect.left + labelRect.right) / 2, (client.left + client.right) / 2, 1);

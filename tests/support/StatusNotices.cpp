@@ -19,7 +19,7 @@ NoticeRecorder* NoticeRecorder::recording_ = nullptr;
 std::string ShownNotice() {
     if (!NoticeVisible()) return "";
     char text[256] = "";
-    GetWindowTextA(FindWindowExA(StatusWindowHandle(), nullptr, "STATIC", nullptr), text, sizeof text);
+    GetWindowTextA(GetWindow(StatusWindowHandle(), GW_CHILD), text, sizeof text);
     return text;
 }
 
