@@ -207,8 +207,11 @@ HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT f
     return label;
 }
 
+// The list redraws once, not after every row it is given.
 void frmMain::FillList() {
+    SendMessageA(lv_, WM_SETREDRAW, FALSE, 0);
     for (int j = 1; j <= gPlaceholders.Count(); ++j) AddRow(j);
+    SendMessageA(lv_, WM_SETREDRAW, TRUE, 0);
 }
 
 // The row's item data is its key: the placeholder's index in gPlaceholders.
