@@ -65,7 +65,8 @@ void UNZIP_API Message(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_
                        const char*, const char*, uint32_t, char) {}
 
 // Runs the engine over the input: mode 0 lists, 1 tests, 2 and 3 extract with
-// and without folder names. Answers the engine's status.
+// and without folder names. The test run leaves out a name, so that every
+// entry's name is matched against the list. Answers the engine's status.
 int32_t RunMode(int mode) {
     MemoryFiles files;
     UnzipCallbacks callbacks;
@@ -78,7 +79,9 @@ int32_t RunMode(int mode) {
     options.flags.listOnly = mode == 0;
     options.flags.testZip = mode == 1;
     options.flags.useFolderNames = mode != 3;
-    return RunSingleEntryUnzip(files, 0, nullptr, 0, nullptr, options, callbacks);
+    char excluded[] = "Left\\Out.TXT";
+    char* excludes[] = {excluded};
+    return RunSingleEntryUnzip(files, 0, nullptr, mode == 1 ? 1 : 0, excludes, options, callbacks);
 }
 
 }  // namespace

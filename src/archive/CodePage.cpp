@@ -14,7 +14,10 @@ LeadByteTest CurrentTest() {
 void UseLeadByteTest(LeadByteTest test) { gLeadByteTest = test; }
 
 size_t CharacterLength(std::string_view text, size_t at) {
-    return at + 1 < text.size() && CurrentTest()(static_cast<unsigned char>(text[at])) ? 2 : 1;
+    if (at + 1 >= text.size()) return 1;
+    // No code page has a lead byte below 0x80: ASCII is always a character of its own.
+    auto byte = static_cast<unsigned char>(text[at]);
+    return byte >= 0x80 && CurrentTest()(byte) ? 2 : 1;
 }
 
 size_t LastSeparator(std::string_view text) {

@@ -28,11 +28,14 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
+constexpr size_t kLongestDeviceName = 7;  // "CONOUT$"
+
 // Windows opens a device for these whatever extension follows and whatever
 // blanks stand before it; "\xB9\xB2\xB3" are the superscript digits of the ANSI code page.
 bool IsDeviceName(std::string_view part) {
     std::string_view stem = part.substr(0, part.find('.'));
     while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    if (stem.size() > kLongestDeviceName) return false;
     std::string upper = Upper(stem);
     static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
     for (const char* device : kDevices)
@@ -106,8 +109,8 @@ std::string EntryNameRefusal(std::string_view name, bool useFolderNames, std::ve
 
 std::string PrintableName(std::string_view name) {
     size_t length = 0;
-    while (length < name.size() && length + CharacterLength(name, length) <= 1024)
-        length += CharacterLength(name, length);
+    for (size_t next; length < name.size() && (next = length + CharacterLength(name, length)) <= 1024;)
+        length = next;
     std::string shown(name.substr(0, length));
     std::replace_if(shown.begin(), shown.end(), IsControl, '?');
     if (name.size() > shown.size()) shown += "...";

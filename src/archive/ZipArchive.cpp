@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <numeric>
+#include <string_view>
 
 namespace {
 
@@ -13,6 +15,7 @@ constexpr uint32_t kEndSignature = 0x06054b50;
 constexpr uint32_t kEnd64Signature = 0x06064b50;
 constexpr uint32_t kLocator64Signature = 0x07064b50;
 constexpr size_t kEndSize = 22;
+constexpr size_t kEndScanBlock = 4096;
 constexpr size_t kLocator64Size = 20;
 constexpr size_t kEnd64Size = 56;
 constexpr size_t kCentralSize = 46;
@@ -25,15 +28,21 @@ uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8
 uint32_t Get32(const uint8_t* p) { return Get16(p) | static_cast<uint32_t>(Get16(p + 2)) << 16; }
 uint64_t Get64(const uint8_t* p) { return Get32(p) | static_cast<uint64_t>(Get32(p + 4)) << 32; }
 
-bool ReadBytes(ArchiveSource& source, uint64_t offset, size_t count, std::vector<uint8_t>& bytes,
-               std::string& problem) {
+// Reads `count` bytes at `offset` into `bytes`, which holds at least that many.
+bool ReadBytes(ArchiveSource& source, uint64_t offset, size_t count, uint8_t* bytes, std::string& problem) {
     if (offset > source.Size() || count > source.Size() - offset) {
         problem = "the archive ends too early";
         return false;
     }
-    bytes.resize(count);
-    return count == 0 || source.ReadAt(offset, bytes.data(), count, problem);
+    return count == 0 || source.ReadAt(offset, bytes, count, problem);
 }
+
+// As many bytes as a read needs, left uninitialised: only what is read into them is used.
+struct ReadBuffer {
+    explicit ReadBuffer(size_t count) : size(count), data(std::make_unique_for_overwrite<uint8_t[]>(count)) {}
+    size_t size;
+    std::unique_ptr<uint8_t[]> data;
+};
 
 // The fields a ZIP64 extra block replaces, in the order the format stores them.
 struct Zip64Fields {
@@ -79,38 +88,43 @@ struct EndRecord {
     std::string comment;
 };
 
-// Looks for the end record in the last `tail` bytes, nearest the end first,
-// skipping any whose comment would run past the file's end; 0 when there is
-// none, else its offset in those bytes plus one.
-size_t EndRecordIn(const std::vector<uint8_t>& bytes, size_t tail) {
-    for (size_t at = tail - kEndSize + 1; at-- > 0;) {
-        const uint8_t* p = bytes.data() + at;
-        if (Get32(p) == kEndSignature && at + kEndSize + Get16(p + 20) <= tail) return at + 1;
+// Where the end record starts, nearest the file's end first and skipping any
+// whose comment would run past the end; false when there is none. Most
+// archives end with their end record, or with a short comment after it: the
+// last bytes are looked at first, then block by block towards the longest
+// comment's reach, each byte read once.
+bool LocateEndRecord(ArchiveSource& source, uint64_t& recordOffset, std::string& problem) {
+    uint64_t size = source.Size();
+    uint64_t lowest = size - std::min<uint64_t>(size, kEndSize + 0xFFFF);
+    uint8_t bytes[kEndScanBlock + kEndSize - 1];
+    // Records may start anywhere from `lowest` up to `next` (excluded); each
+    // block holds the starts it looks at and the rest of the last one's record.
+    uint64_t next = size - kEndSize + 1;
+    for (size_t count = 1; next > lowest; count = kEndScanBlock) {
+        count = static_cast<size_t>(std::min<uint64_t>(count, next - lowest));
+        uint64_t start = next - count;
+        if (!ReadBytes(source, start, count + kEndSize - 1, bytes, problem)) return false;
+        for (size_t at = count; at-- > 0;) {
+            const uint8_t* p = bytes + at;
+            if (Get32(p) == kEndSignature && start + at + kEndSize + Get16(p + 20) <= size) {
+                recordOffset = start + at;
+                return true;
+            }
+        }
+        next = start;
     }
-    return 0;
+    problem = "it has no end record, so it is not a ZIP archive or it is cut short";
+    return false;
 }
 
 bool FindEndRecord(ArchiveSource& source, EndRecord& end, uint64_t& endOffset, std::string& problem) {
-    uint64_t size = source.Size();
-    if (size < kEndSize) {
+    if (source.Size() < kEndSize) {
         problem = "it is too short to be a ZIP archive";
         return false;
     }
-    // Most archives end with their end record, or with a short comment after
-    // it: the last bytes are looked at first, the longest comment's reach last.
-    std::vector<uint8_t> bytes;
-    size_t tail = 0, found = 0;
-    for (size_t reach : {kEndSize, size_t{4096}, kEndSize + 0xFFFF}) {
-        if (tail == size) break;
-        tail = static_cast<size_t>(std::min<uint64_t>(size, reach));
-        if (!ReadBytes(source, size - tail, tail, bytes, problem)) return false;
-        if ((found = EndRecordIn(bytes, tail))) break;
-    }
-    if (!found) {
-        problem = "it has no end record, so it is not a ZIP archive or it is cut short";
+    uint8_t p[kEndSize];
+    if (!LocateEndRecord(source, endOffset, problem) || !ReadBytes(source, endOffset, kEndSize, p, problem))
         return false;
-    }
-    const uint8_t* p = bytes.data() + found - 1;
     if (Get16(p + 4) != 0 || Get16(p + 6) != 0 || Get16(p + 8) != Get16(p + 10)) {
         problem = "it is split over several volumes, which is not supported";
         return false;
@@ -118,8 +132,10 @@ bool FindEndRecord(ArchiveSource& source, EndRecord& end, uint64_t& endOffset, s
     end.entryCount = Get16(p + 10);
     end.directorySize = Get32(p + 12);
     end.directoryOffset = Get32(p + 16);
-    end.comment.assign(reinterpret_cast<const char*>(p + kEndSize), Get16(p + 20));
-    endOffset = size - tail + found - 1;
+    end.comment.resize(Get16(p + 20));
+    if (!ReadBytes(source, endOffset + kEndSize, end.comment.size(), reinterpret_cast<uint8_t*>(end.comment.data()),
+                   problem))
+        return false;
     end.directoryEnd = endOffset;
     return true;
 }
@@ -127,26 +143,26 @@ bool FindEndRecord(ArchiveSource& source, EndRecord& end, uint64_t& endOffset, s
 // The ZIP64 end record, when a locator stands right before the end record.
 bool ReadEnd64Record(ArchiveSource& source, uint64_t endOffset, EndRecord& end, std::string& problem) {
     if (endOffset < kLocator64Size + kEnd64Size) return true;
-    std::vector<uint8_t> locator;
+    uint8_t locator[kLocator64Size];
     if (!ReadBytes(source, endOffset - kLocator64Size, kLocator64Size, locator, problem)) return false;
-    if (Get32(locator.data()) != kLocator64Signature) return true;
-    if (Get32(locator.data() + 4) != 0 || Get32(locator.data() + 16) > 1) {
+    if (Get32(locator) != kLocator64Signature) return true;
+    if (Get32(locator + 4) != 0 || Get32(locator + 16) > 1) {
         problem = "it is split over several volumes, which is not supported";
         return false;
     }
     // Right before the locator, unless the record carries extensible data; then where the locator says.
     uint64_t recordOffset = endOffset - kLocator64Size - kEnd64Size;
-    std::vector<uint8_t> record;
+    uint8_t record[kEnd64Size];
     if (!ReadBytes(source, recordOffset, kEnd64Size, record, problem)) return false;
-    if (Get32(record.data()) != kEnd64Signature) {
-        recordOffset = Get64(locator.data() + 8);
+    if (Get32(record) != kEnd64Signature) {
+        recordOffset = Get64(locator + 8);
         if (recordOffset > endOffset || !ReadBytes(source, recordOffset, kEnd64Size, record, problem) ||
-            Get32(record.data()) != kEnd64Signature) {
+            Get32(record) != kEnd64Signature) {
             problem = "its ZIP64 end record is missing";
             return false;
         }
     }
-    const uint8_t* p = record.data();
+    const uint8_t* p = record;
     if (Get32(p + 16) != 0 || Get32(p + 20) != 0 || Get64(p + 24) != Get64(p + 32)) {
         problem = "it is split over several volumes, which is not supported";
         return false;
@@ -158,15 +174,15 @@ bool ReadEnd64Record(ArchiveSource& source, uint64_t endOffset, EndRecord& end, 
     return true;
 }
 
-bool ReadCentralRecord(const std::vector<uint8_t>& bytes, size_t& at, uint64_t prefix, uint64_t fileSize,
+bool ReadCentralRecord(const ReadBuffer& bytes, size_t& at, uint64_t prefix, uint64_t fileSize,
                        ZipEntry& entry, std::string& problem) {
-    if (at + kCentralSize > bytes.size() || Get32(bytes.data() + at) != kCentralSignature) {
+    if (at + kCentralSize > bytes.size || Get32(bytes.data.get() + at) != kCentralSignature) {
         problem = "its central directory is damaged";
         return false;
     }
-    const uint8_t* p = bytes.data() + at;
+    const uint8_t* p = bytes.data.get() + at;
     size_t nameLength = Get16(p + 28), extraLength = Get16(p + 30), commentLength = Get16(p + 32);
-    if (at + kCentralSize + nameLength + extraLength + commentLength > bytes.size()) {
+    if (at + kCentralSize + nameLength + extraLength + commentLength > bytes.size) {
         problem = "its central directory is damaged";
         return false;
     }
@@ -218,9 +234,8 @@ bool ReadZipDirectory(ArchiveSource& source, ZipDirectory& directory, std::strin
         problem = "its central directory is damaged";
         return false;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadBytes(source, directory.directoryStart, static_cast<size_t>(end.directorySize), bytes, problem))
-        return false;
+    ReadBuffer bytes(static_cast<size_t>(end.directorySize));
+    if (!ReadBytes(source, directory.directoryStart, bytes.size, bytes.data.get(), problem)) return false;
     directory.entries.clear();
     directory.entries.reserve(static_cast<size_t>(end.entryCount));
     size_t at = 0;
@@ -235,18 +250,20 @@ bool ReadZipDirectory(ArchiveSource& source, ZipDirectory& directory, std::strin
 namespace {
 
 // Why the local header of an entry cannot be trusted, or empty; sets dataOffset.
-std::string CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, uint64_t& dataOffset) {
+// `variable` is room for the header's name and extra field, kept from entry to entry.
+std::string_view CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, std::vector<uint8_t>& variable,
+                                  uint64_t& dataOffset) {
     std::string problem;
-    std::vector<uint8_t> header;
+    uint8_t header[kLocalSize];
     if (!ReadBytes(source, entry.localHeaderOffset, kLocalSize, header, problem) ||
-        Get32(header.data()) != kLocalSignature)
+        Get32(header) != kLocalSignature)
         return "its local header is missing";
-    const uint8_t* p = header.data();
+    const uint8_t* p = header;
     size_t nameLength = Get16(p + 26), extraLength = Get16(p + 28);
-    std::vector<uint8_t> variable;
-    if (!ReadBytes(source, entry.localHeaderOffset + kLocalSize, nameLength + extraLength, variable, problem))
+    if (variable.size() < nameLength + extraLength) variable.resize(nameLength + extraLength);
+    if (!ReadBytes(source, entry.localHeaderOffset + kLocalSize, nameLength + extraLength, variable.data(), problem))
         return "its local header is cut short";
-    if (std::string(reinterpret_cast<const char*>(variable.data()), nameLength) != entry.name)
+    if (std::string_view(reinterpret_cast<const char*>(variable.data()), nameLength) != entry.name)
         return "its local header names another file";
     uint16_t flags = Get16(p + 6);
     uint16_t method = Get16(p + 8);
@@ -278,8 +295,9 @@ std::vector<EntryLayout> CheckEntryLayout(ArchiveSource& source, const ZipDirect
     const auto& entries = directory.entries;
     std::vector<EntryLayout> layout(entries.size());
     std::vector<uint64_t> spanEnd(entries.size());
+    std::vector<uint8_t> variable;
     for (size_t i = 0; i < entries.size(); ++i) {
-        layout[i].problem = CheckLocalHeader(source, entries[i], layout[i].dataOffset);
+        layout[i].problem = CheckLocalHeader(source, entries[i], variable, layout[i].dataOffset);
         spanEnd[i] = layout[i].problem.empty() ? layout[i].dataOffset + entries[i].packedSize
                                                : entries[i].localHeaderOffset + kLocalSize;
         if (layout[i].problem.empty() && spanEnd[i] > directory.directoryStart)

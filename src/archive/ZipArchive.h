@@ -4,6 +4,7 @@
 // size and offset is checked against the file before it is used.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/CodePage.h"
@@ -41,7 +42,7 @@ bool ReadZipDirectory(ArchiveSource& source, ZipDirectory& directory, std::strin
 // overlap another entry or the central directory (the overlap zip bomb).
 struct EntryLayout {
     uint64_t dataOffset = 0;
-    std::string problem;  // empty when the entry may be read
+    std::string_view problem;  // empty when the entry may be read
 };
 std::vector<EntryLayout> CheckEntryLayout(ArchiveSource& source, const ZipDirectory& directory);
 

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/CodePage.h"
@@ -46,9 +49,59 @@ private:
     uint32_t keys_[3] = {305419896, 591751049, 878082192};
 };
 
+// One inflater for every entry of a call: zlib keeps its state and its window
+// from one entry to the next instead of making them afresh.
+class Inflater {
+public:
+    Inflater() = default;
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() {
+        if (ready_) inflateEnd(&stream_);
+    }
+    // Ready for a new raw deflate stream; false when zlib has no memory for it.
+    bool Start() {
+        if (ready_) return inflateReset(&stream_) == Z_OK;
+        ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+        return ready_;
+    }
+    z_stream& Stream() { return stream_; }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+// A buffer kept for every entry of a call, grown to the largest an entry has
+// needed, and left uninitialised: only what is read or inflated into it is used.
+class ReusedBuffer {
+public:
+    uint8_t* Get(size_t size) {
+        if (size > capacity_) {
+            data_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+            capacity_ = size;
+        }
+        return data_.get();
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> data_;
+    size_t capacity_ = 0;
+};
+
 std::string Hex(uint32_t value) {
     char text[12];
     std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
+    return text;
+}
+
+// The pieces of a message in one string, made at once.
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+    size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view piece : pieces) text += piece;
     return text;
 }
 
@@ -97,8 +150,9 @@ private:
         if (callbacks_.print) callbacks_.print(line.data(), static_cast<uint32_t>(line.size()));
         status_ = std::max(status_, status);
     }
-    void Refuse(const ZipEntry& entry, const std::string& why, int32_t status) {
-        Problem("skipping: " + PrintableName(entry.name) + "  refused: " + why, status);
+    // `shown` is the entry's name as PrintableName shows it.
+    void Refuse(std::string_view shown, std::string_view why, int32_t status) {
+        Problem(Joined({"skipping: ", shown, "  refused: ", why}), status);
     }
 
     std::vector<size_t> SelectEntries(const std::vector<std::string>& includes,
@@ -107,12 +161,13 @@ private:
     bool AskToGoOn(const ZipEntry& entry);
     bool PrepareFolder();
     void ProcessEntry(const ZipEntry& entry, const EntryLayout& layout);
-    std::string TargetPath(std::vector<std::string> parts, bool entryIsFolder);
+    std::string TargetPath(const std::vector<std::string>& parts, bool entryIsFolder);
     bool MayReplace(const std::string& target);
     bool AskPassword(const ZipEntry& entry, std::string& password);
-    bool OpenTraditional(const ZipEntry& entry, uint64_t dataOffset, std::string& password);
-    void Decode(const ZipEntry& entry, uint64_t dataOffset, uint64_t packedSize, const std::string* password,
-                const std::string& target);
+    bool OpenTraditional(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset,
+                         std::string& password);
+    void Decode(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
+                const std::string* password, const std::string& target);
 
     ExtractionFiles& files_;
     UnzipFlags flags_;
@@ -125,6 +180,9 @@ private:
     std::string password_;        // the last password that opened an entry in this call
     bool replaceAll_ = false;
     bool replaceNone_ = false;
+    Inflater inflater_;
+    ReusedBuffer input_;
+    ReusedBuffer inflated_;
 };
 
 int32_t Session::Run(const std::vector<std::string>& includes, const std::vector<std::string>& excludes) {
@@ -171,6 +229,12 @@ int32_t Session::Run(const std::vector<std::string>& includes, const std::vector
 
 std::vector<size_t> Session::SelectEntries(const std::vector<std::string>& includes,
                                            const std::vector<std::string>& excludes) {
+    // Without lists every entry is wanted, and no name need be matched.
+    if (includes.empty() && excludes.empty()) {
+        std::vector<size_t> all(directory_.entries.size());
+        std::iota(all.begin(), all.end(), size_t{0});
+        return all;
+    }
     bool caseSensitive = flags_.caseSensitive != 0;
     std::vector<std::string> included = MatchingForms(includes, caseSensitive);
     std::vector<std::string> excluded = MatchingForms(excludes, caseSensitive);
@@ -226,12 +290,13 @@ bool Session::PrepareFolder() {
 // The path of what the entry's written parts name inside the extraction
 // folder, with the folders on the way made, and the entry's own when it is a
 // folder; "" after a printed failure.
-std::string Session::TargetPath(std::vector<std::string> parts, bool entryIsFolder) {
-    if (flags_.spaceToUnderscore)
-        for (std::string& part : parts) std::replace(part.begin(), part.end(), ' ', '_');
+std::string Session::TargetPath(const std::vector<std::string>& parts, bool entryIsFolder) {
     std::string path = folder_;
     for (size_t i = 0; i < parts.size(); ++i) {
-        path += files_.Separator() + parts[i];
+        path += files_.Separator();
+        size_t partStart = path.size();
+        path += parts[i];
+        if (flags_.spaceToUnderscore) std::replace(path.begin() + partStart, path.end(), ' ', '_');
         bool folder = entryIsFolder || i + 1 < parts.size();
         std::string reason;
         if (folder && !Testing() && !files_.MakeFolder(path, reason)) {
@@ -246,12 +311,12 @@ void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
     std::string shown = PrintableName(entry.name);
     std::vector<std::string> parts;
     std::string refusal = EntryNameRefusal(entry.name, flags_.useFolderNames != 0, parts);
-    if (!refusal.empty()) return Refuse(entry, refusal, kUnzipWarning);
+    if (!refusal.empty()) return Refuse(shown, refusal, kUnzipWarning);
     if (entry.IsFolder()) {
         if (!parts.empty() && !Testing() && !TargetPath(parts, true).empty()) Print("   creating: " + shown);
         return;
     }
-    if (!layout.problem.empty()) return Refuse(entry, layout.problem, kUnzipBadError);
+    if (!layout.problem.empty()) return Refuse(shown, layout.problem, kUnzipBadError);
     if (entry.method != 0 && entry.method != 8)
         return Problem("skipping: " + shown + "  unsupported compression method " + std::to_string(entry.method) +
                            " (" + MethodName(entry) + ")",
@@ -261,7 +326,7 @@ void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
     uint64_t header = entry.encryption == ZipEncryption::Traditional ? kEncryptionHeader : 0;
     if (entry.packedSize < header || (entry.method == 0 && entry.encryption != ZipEncryption::Aes &&
                                       entry.packedSize - header != entry.size))
-        return Refuse(entry, "its packed size does not fit its size", kUnzipBadError);
+        return Refuse(shown, "its packed size does not fit its size", kUnzipBadError);
     std::string target = TargetPath(parts, false);
     if (target.empty()) return;
     if (!Testing() && !flags_.overwriteExisting && files_.Exists(target) && !MayReplace(target)) {
@@ -274,8 +339,8 @@ void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
             return Problem("skipping: " + shown + "  no password was given", kUnzipBadPassword);
         return Problem("skipping: " + shown + "  its AES encryption is not supported", kUnzipUnsupported);
     }
-    if (header && !OpenTraditional(entry, layout.dataOffset, password)) return;
-    Decode(entry, layout.dataOffset + header, entry.packedSize - header, header ? &password : nullptr, target);
+    if (header && !OpenTraditional(entry, shown, layout.dataOffset, password)) return;
+    Decode(entry, shown, layout.dataOffset + header, entry.packedSize - header, header ? &password : nullptr, target);
 }
 
 bool Session::MayReplace(const std::string& target) {
@@ -301,11 +366,12 @@ bool Session::AskPassword(const ZipEntry& entry, std::string& password) {
 
 // Finds the password that opens the entry: the last good one of this call, or
 // one asked for. The header's last byte must match the CRC's (or time's) high byte.
-bool Session::OpenTraditional(const ZipEntry& entry, uint64_t dataOffset, std::string& password) {
+bool Session::OpenTraditional(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset,
+                              std::string& password) {
     uint8_t header[kEncryptionHeader];
     std::string reason;
     if (!source_->ReadAt(dataOffset, header, sizeof header, reason)) {
-        Refuse(entry, "it is cut short", kUnzipError);
+        Refuse(shown, "it is cut short", kUnzipError);
         return false;
     }
     uint8_t check = entry.HasDataDescriptor() ? static_cast<uint8_t>(entry.dosDateTime >> 8)
@@ -322,7 +388,7 @@ bool Session::OpenTraditional(const ZipEntry& entry, uint64_t dataOffset, std::s
     }
     for (int attempt = 0; attempt < kPasswordTries; ++attempt) {
         if (!AskPassword(entry, password)) {
-            Problem("skipping: " + PrintableName(entry.name) + "  no password was given", kUnzipBadPassword);
+            Problem("skipping: " + shown + "  no password was given", kUnzipBadPassword);
             return false;
         }
         if (opens(password)) {
@@ -330,13 +396,12 @@ bool Session::OpenTraditional(const ZipEntry& entry, uint64_t dataOffset, std::s
             return true;
         }
     }
-    Problem("skipping: " + PrintableName(entry.name) + "  incorrect password", kUnzipBadPassword);
+    Problem("skipping: " + shown + "  incorrect password", kUnzipBadPassword);
     return false;
 }
 
-void Session::Decode(const ZipEntry& entry, uint64_t dataOffset, uint64_t packedSize, const std::string* password,
-                     const std::string& target) {
-    std::string shown = PrintableName(entry.name);
+void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
+                     const std::string* password, const std::string& target) {
     std::string reason;
     std::unique_ptr<OutputFile> output;
     if (!Testing()) {
@@ -349,32 +414,25 @@ void Session::Decode(const ZipEntry& entry, uint64_t dataOffset, uint64_t packed
         cipher = std::make_unique<TraditionalCipher>(*password);
         uint8_t header[kEncryptionHeader];
         if (!source_->ReadAt(dataOffset - kEncryptionHeader, header, sizeof header, reason))
-            return Refuse(entry, "it is cut short", kUnzipError);
+            return Refuse(shown, "it is cut short", kUnzipError);
         cipher->Decrypt(header, sizeof header);
     }
     bool deflated = entry.method == 8;
-    z_stream stream{};
-    if (deflated && inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
-    struct InflateEnd {
-        z_stream* stream;
-        ~InflateEnd() { if (stream) inflateEnd(stream); }
-    } inflateEnd{deflated ? &stream : nullptr};
+    if (deflated && !inflater_.Start()) return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
+    z_stream& stream = inflater_.Stream();
 
-    // No larger than the entry needs, and left uninitialised: only what is read
-    // or inflated into them is used.
+    // No larger than the entry needs.
     size_t inputSize = static_cast<size_t>(std::clamp<uint64_t>(packedSize, 1, kInputChunk));
     size_t outputSize = static_cast<size_t>(std::clamp<uint64_t>(entry.size, 1, kOutputChunk));
-    auto input = std::make_unique_for_overwrite<uint8_t[]>(inputSize);
-    std::unique_ptr<uint8_t[]> inflated;
-    if (deflated) inflated = std::make_unique_for_overwrite<uint8_t[]>(outputSize);
+    uint8_t* input = input_.Get(inputSize);
+    uint8_t* inflated = deflated ? inflated_.Get(outputSize) : nullptr;
     uint64_t produced = 0;
     uint32_t crc = crc32(0, nullptr, 0);
     bool ended = !deflated || packedSize == 0;
     // Takes a piece of the entry's data; false once the entry must be refused.
     auto take = [&](const uint8_t* data, size_t count) {
         if (count > entry.size - produced) {
-            Refuse(entry, "its data run past its declared size", kUnzipError);
+            Refuse(shown, "its data run past its declared size", kUnzipError);
             return false;
         }
         produced += count;
@@ -387,29 +445,29 @@ void Session::Decode(const ZipEntry& entry, uint64_t dataOffset, uint64_t packed
     };
     for (uint64_t done = 0; done < packedSize && !(deflated && ended);) {
         size_t count = static_cast<size_t>(std::min<uint64_t>(inputSize, packedSize - done));
-        if (!source_->ReadAt(dataOffset + done, input.get(), count, reason))
-            return Refuse(entry, "it is cut short (" + reason + ")", kUnzipError);
+        if (!source_->ReadAt(dataOffset + done, input, count, reason))
+            return Refuse(shown, "it is cut short (" + reason + ")", kUnzipError);
         done += count;
-        if (cipher) cipher->Decrypt(input.get(), count);
+        if (cipher) cipher->Decrypt(input, count);
         if (!deflated) {
-            if (!take(input.get(), count)) return;
+            if (!take(input, count)) return;
             continue;
         }
-        stream.next_in = input.get();
+        stream.next_in = input;
         stream.avail_in = static_cast<uInt>(count);
         // A full output buffer may leave output waiting even when all input is taken.
         do {
-            stream.next_out = inflated.get();
+            stream.next_out = inflated;
             stream.avail_out = static_cast<uInt>(outputSize);
             int result = inflate(&stream, Z_NO_FLUSH);
             if (result == Z_BUF_ERROR) break;
             if (result != Z_OK && result != Z_STREAM_END)
-                return Refuse(entry, "its compressed data are damaged", kUnzipError);
+                return Refuse(shown, "its compressed data are damaged", kUnzipError);
             ended = result == Z_STREAM_END;
-            if (!take(inflated.get(), outputSize - stream.avail_out)) return;
+            if (!take(inflated, outputSize - stream.avail_out)) return;
         } while (!ended && (stream.avail_in > 0 || stream.avail_out == 0));
     }
-    if (!ended || produced != entry.size) return Refuse(entry, "it is cut short", kUnzipError);
+    if (!ended || produced != entry.size) return Refuse(shown, "it is cut short", kUnzipError);
     if (crc != entry.crc)
         return Problem("skipping: " + shown + "  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")",
                        kUnzipError);
