@@ -99,9 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (int mode = 1; mode < 4; ++mode) RunMode(mode);
+    // The listing walks no names: in the double-byte code page it would repeat itself.
     if (AnyNameHoldsLeadByte(data, size)) {
         UseLeadByteTest(Japanese);
-        for (int mode = 0; mode < 4; ++mode) RunMode(mode);
+        for (int mode = 1; mode < 4; ++mode) RunMode(mode);
         UseLeadByteTest(nullptr);
     }
     return 0;
