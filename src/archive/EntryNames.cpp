@@ -65,17 +65,12 @@ std::string WrittenPartRefusal(std::string_view part) {
     return PartRefusal(part);
 }
 
-// The name's parts between separators, walked by character.
-std::vector<std::string_view> SplitParts(std::string_view name) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t at = 0; at < name.size(); at += CharacterLength(name, at)) {
-        if (!IsSeparator(name[at])) continue;
-        parts.push_back(name.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(name.substr(start));
-    return parts;
+// The part of the name from `start` up to the next separator or the end,
+// walked by character.
+std::string_view PartFrom(std::string_view name, size_t start) {
+    size_t at = start;
+    while (at < name.size() && !IsSeparator(name[at])) at += CharacterLength(name, at);
+    return name.substr(start, at - start);
 }
 
 }  // namespace
@@ -96,13 +91,15 @@ std::string EntryNameRefusal(std::string_view name, bool useFolderNames, std::ve
     if (IsSeparator(name.front())) return "it is an absolute path";
     if (name.size() >= 2 && name[1] == ':') return "it starts with a drive letter";
     if (folder) name.remove_suffix(1);  // a folder entry's own mark
-    for (std::string_view part : SplitParts(name)) {
+    for (size_t start = 0; start <= name.size();) {
+        std::string_view part = PartFrom(name, start);
         std::string refusal = PartRefusal(part);
         if (!refusal.empty()) {
             parts.clear();
             return refusal;
         }
         parts.emplace_back(part);
+        start += part.size() + 1;  // past the separator
     }
     return {};
 }

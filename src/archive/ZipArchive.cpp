@@ -28,13 +28,23 @@ uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8
 uint32_t Get32(const uint8_t* p) { return Get16(p) | static_cast<uint32_t>(Get16(p + 2)) << 16; }
 uint64_t Get64(const uint8_t* p) { return Get32(p) | static_cast<uint64_t>(Get32(p + 4)) << 32; }
 
+bool InFile(const ArchiveSource& source, uint64_t offset, size_t count) {
+    return offset <= source.Size() && count <= source.Size() - offset;
+}
+
 // Reads `count` bytes at `offset` into `bytes`, which holds at least that many.
 bool ReadBytes(ArchiveSource& source, uint64_t offset, size_t count, uint8_t* bytes, std::string& problem) {
-    if (offset > source.Size() || count > source.Size() - offset) {
+    if (!InFile(source, offset, count)) {
         problem = "the archive ends too early";
         return false;
     }
     return count == 0 || source.ReadAt(offset, bytes, count, problem);
+}
+
+// The start of `room`, grown to hold at least `count` bytes.
+uint8_t* Room(std::vector<uint8_t>& room, size_t count) {
+    if (room.size() < count) room.resize(count);
+    return room.data();
 }
 
 // As many bytes as a read needs, left uninitialised: only what is read into them is used.
@@ -260,8 +270,11 @@ std::string_view CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, 
         return "its local header is missing";
     const uint8_t* p = header;
     size_t nameLength = Get16(p + 26), extraLength = Get16(p + 28);
-    if (variable.size() < nameLength + extraLength) variable.resize(nameLength + extraLength);
-    if (!ReadBytes(source, entry.localHeaderOffset + kLocalSize, nameLength + extraLength, variable.data(), problem))
+    uint64_t variableOffset = entry.localHeaderOffset + kLocalSize;
+    // Room is made only for what the file holds.
+    if (!InFile(source, variableOffset, nameLength + extraLength) ||
+        !ReadBytes(source, variableOffset, nameLength + extraLength, Room(variable, nameLength + extraLength),
+                   problem))
         return "its local header is cut short";
     if (std::string_view(reinterpret_cast<const char*>(variable.data()), nameLength) != entry.name)
         return "its local header names another file";
