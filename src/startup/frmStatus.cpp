@@ -22,7 +22,8 @@ constexpr UINT kHideWhenIdle = WM_APP;
 struct frmStatus {
     HWND window = nullptr;
     HWND lblInfo = nullptr;
-    std::string labelText;  // the label keeps its own text
+    std::string labelText{"#"};  // the label keeps its own text
+    RECT labelPlace{};           // where the label stands in the client area
     Font font;
     // Measures the texts off screen: a window's DC costs a round trip to the display each time.
     ScopedMemoryDc measuring;
@@ -38,7 +39,6 @@ struct frmStatus {
     }
     void PaintText(HDC dc) const;
     RECT LabelRectFor(const std::string& text) const;
-    RECT LabelRect() const;
     void EraseOutside(const RECT& before, const RECT& after) const;
 };
 
@@ -122,10 +122,10 @@ void frmStatus::Create() {
     lblInfo = CreateWindowExA(0, kTextClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
     if (!lblInfo) ThrowLastError("Could not create the window", "status notice");
-    labelText = "#";
     SetWindowLongPtrA(lblInfo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    RECT label = LabelRectFor("#");
-    MoveWindow(lblInfo, label.left, label.top, label.right - label.left, label.bottom - label.top, FALSE);
+    labelPlace = LabelRectFor(labelText);
+    MoveWindow(lblInfo, labelPlace.left, labelPlace.top, labelPlace.right - labelPlace.left,
+               labelPlace.bottom - labelPlace.top, FALSE);
 }
 
 // Where the label stands for this text, in the window's client area: one line
@@ -142,13 +142,6 @@ RECT frmStatus::LabelRectFor(const std::string& text) const {
     return RECT{left, top, left + width, top + extent.cy};
 }
 
-RECT frmStatus::LabelRect() const {
-    RECT current;
-    GetWindowRect(lblInfo, &current);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&current), 2);
-    return current;
-}
-
 // The background where the old label stood and the new one does not; the
 // label's own area is left to the label.
 void frmStatus::EraseOutside(const RECT& before, const RECT& after) const {
@@ -160,10 +153,12 @@ void frmStatus::EraseOutside(const RECT& before, const RECT& after) const {
 
 void frmStatus::ShowIt(const std::string& text) {
     hidePending = false;
-    RECT before = LabelRect(), after = LabelRectFor(text);
-    if (!EqualRect(&before, &after))
+    RECT before = labelPlace, after = LabelRectFor(text);
+    if (!EqualRect(&before, &after)) {
         SetWindowPos(lblInfo, nullptr, after.left, after.top, after.right - after.left, after.bottom - after.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        labelPlace = after;
+    }
     // Drawn at once when the notice is up already.
     SetWindowTextA(lblInfo, text.c_str());
     HWND owner = NoticeOwner();
