@@ -1,7 +1,9 @@
 // Applies a change of every placeholder of a sample game at once (each to an
 // add-on car built on it) and prints the seconds ApplyChanges took. The final
-// one-second pause that keeps the last notice readable is left out: the clock
-// this program gives ApplyChanges runs two seconds per reading.
+// one-second pause that keeps the last notice readable is left out: once that
+// notice is up, the clock this program gives ApplyChanges runs two seconds
+// ahead at each reading. Until then it is the real one, as every other wait
+// and the copies' event checks see it.
 // Usage: bench_apply GAME_FOLDER CD_FOLDER PROGRAM_FOLDER (each ending with "\")
 #include <windows.h>
 
@@ -26,8 +28,10 @@ public:
     }
     [[noreturn]] void EndProgramAtOnce() override { ExitProcess(1); }
     double SecondsOfDay() override { return 0; }
-    // Every reading is two seconds on: the pauses cost nothing in the figures.
-    ULONGLONG Milliseconds() override { return clock_ += 2000; }
+    ULONGLONG Milliseconds() override {
+        if (FinalNoticeUp()) skipped_ += 2000;
+        return GetTickCount64() + skipped_;
+    }
     void PumpEvents() override {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchEvent(msg);
@@ -41,7 +45,12 @@ public:
     UINT DriveType(const std::string& root) override { return RealHost().DriveType(root); }
 
 private:
-    ULONGLONG clock_ = 0;
+    static bool FinalNoticeUp() {
+        char text[64] = "";
+        if (HWND notice = StatusWindowHandle()) GetWindowTextA(GetWindow(notice, GW_CHILD), text, sizeof text);
+        return std::string(text) == "Changes applied successfully.";
+    }
+    ULONGLONG skipped_ = 0;
 };
 
 }  // namespace

@@ -4,7 +4,10 @@
 // only what Windows (or Wine) itself costs for them is left. Prints the
 // seconds they took.
 // Usage: bench_floor PLAN_FILE, one operation a line, its fields split by tabs:
-//   delete PATH | rmdir PATH | mkdir PATH | copy FROM TO | flush PATH
+//   delete PATH | rmdir PATH | mkdir PATH | copy FROM TO | flush PATH |
+//   replace PATH BYTES (a file of BYTES bytes written beside PATH, flushed to
+//   disk and put in its place, as the program saves its journal and its car
+//   assignments)
 #include <windows.h>
 
 #include <cstdio>
@@ -48,6 +51,19 @@ bool Flush(const char* path) {
     return flushed;
 }
 
+bool Replace(const std::string& path, const std::string& bytes) {
+    std::string temporary = path + ".new", content(std::stoul(bytes), 'x');
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool saved = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                 FlushFileBuffers(file);
+    CloseHandle(file);
+    return saved &&
+           MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 bool Run(const Operation& operation) {
     const char* path = operation.path.c_str();
     if (operation.kind == "delete") return DeleteFileA(path);
@@ -55,6 +71,7 @@ bool Run(const Operation& operation) {
     if (operation.kind == "mkdir") return CreateDirectoryA(path, nullptr);
     if (operation.kind == "copy") return CopyFileA(path, operation.target.c_str(), FALSE);
     if (operation.kind == "flush") return Flush(path);
+    if (operation.kind == "replace") return Replace(operation.path, operation.target);
     SetLastError(ERROR_INVALID_FUNCTION);
     return false;
 }

@@ -81,24 +81,23 @@ private:
     const std::string& label_;
 };
 
-// Lets pending window events run before the first file and then whenever
-// 10 ms have passed since they last did: the windows still answer at once, but
-// not every small file pays for a look at the event queue, which under Wine
-// also sends the windows' drawing to the display.
+// Lets pending window events run before a file once 10 ms have passed since
+// the copy began or since they last ran: the windows still answer at once,
+// but not every small file pays for a look at the event queue, which under
+// Wine also sends the windows' drawing to the display.
 class EventGate {
 public:
+    EventGate() : lastRun_(TheHost().Milliseconds()) {}
     void LetThrough() {
         ULONGLONG now = TheHost().Milliseconds();
-        if (ran_ && now - lastRun_ < kEventIntervalMilliseconds) return;
+        if (now - lastRun_ < kEventIntervalMilliseconds) return;
         TheHost().PumpEvents();
-        ran_ = true;
         lastRun_ = now;
     }
 
 private:
     static constexpr ULONGLONG kEventIntervalMilliseconds = 10;
-    bool ran_ = false;
-    ULONGLONG lastRun_ = 0;
+    ULONGLONG lastRun_;
 };
 
 std::string TempFolderPath() {

@@ -146,10 +146,10 @@ TEST_P(CopyFolderFilesTest, CopiesOrdinaryFilesAndReplacesTheirNamesakes) {
 INSTANTIATE_TEST_SUITE_P(TrailingBackslash, CopyFolderFilesTest,
                          testing::Values(CopyForms{"", ""}, CopyForms{"\\", "\\"}, CopyForms{"", "\\"}));
 
-// Pending events run before the first file, then before a file once 10 ms
-// have passed since they last ran (the fake clock moves at each reading).
-TEST_F(FileOpsTest, CopyFolderFilesLetsEventsRunBeforeTheFirstFileAndEvery10Ms) {
-    for (const auto& [step, pumps] : {std::pair{0ull, 1}, std::pair{4ull, 2}, std::pair{10ull, 4}}) {
+// Pending events run before a file once 10 ms have passed since the copy
+// began or since they last ran (the fake clock moves at each reading).
+TEST_F(FileOpsTest, CopyFolderFilesLetsEventsRunEvery10Ms) {
+    for (const auto& [step, pumps] : {std::pair{0ull, 0}, std::pair{4ull, 1}, std::pair{10ull, 4}}) {
         SCOPED_TRACE(step);
         for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) WriteFile(temp / "from\\" + name, name);
         MakeFolders(temp / "to");
