@@ -24,6 +24,7 @@ struct frmStatus {
     HWND lblInfo = nullptr;
     std::string labelText{"#"};  // the label keeps its own text
     RECT labelPlace{};           // where the label stands in the client area
+    HDC labelDc = nullptr;       // the label's own, for its lifetime
     Font font;
     // Measures the texts off screen: a window's DC costs a round trip to the display each time.
     ScopedMemoryDc measuring;
@@ -64,7 +65,7 @@ LRESULT CALLBACK StatusTextProc(HWND label, UINT message, WPARAM wParam, LPARAM 
     switch (message) {
     case WM_SETTEXT: {
         status->labelText = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        if (IsWindowVisible(label)) status->PaintText(ScopedGetDC(label).get());
+        if (IsWindowVisible(label)) status->PaintText(status->labelDc);
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -91,12 +92,9 @@ LRESULT CALLBACK StatusTextProc(HWND label, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(label, message, wParam, lParam);
 }
 
-// Centred, over the dialog face, in one call.
+// Centred (the label's DC is set so), over the dialog face, in one call.
 void frmStatus::PaintText(HDC dc) const {
-    RECT area;
-    GetClientRect(lblInfo, &area);
-    SelectObject(dc, font.get());
-    SetTextAlign(dc, TA_CENTER | TA_TOP);
+    RECT area{0, 0, labelPlace.right - labelPlace.left, labelPlace.bottom - labelPlace.top};
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     ExtTextOutA(dc, area.right / 2, 0, ETO_OPAQUE | ETO_CLIPPED, &area, labelText.data(),
@@ -117,11 +115,14 @@ void frmStatus::Create() {
     measuring = ScopedMemoryDc(CreateCompatibleDC(nullptr));
     if (!measuring.IsValid()) ThrowLastError("Could not create the window", "status notice");
     SelectObject(measuring.get(), font.get());
-    // Its own DC keeps the font and colours, and costs no fetching per notice.
+    // A DC of its own keeps its font and alignment and is fetched only once.
     RegisterFormClass(kTextClassName, StatusTextProc, nullptr, CS_OWNDC);
     lblInfo = CreateWindowExA(0, kTextClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
     if (!lblInfo) ThrowLastError("Could not create the window", "status notice");
+    labelDc = GetDC(lblInfo);
+    SelectObject(labelDc, font.get());
+    SetTextAlign(labelDc, TA_CENTER | TA_TOP);
     SetWindowLongPtrA(lblInfo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     labelPlace = LabelRectFor(labelText);
     MoveWindow(lblInfo, labelPlace.left, labelPlace.top, labelPlace.right - labelPlace.left,
