@@ -133,6 +133,19 @@ TEST_P(StatusWindowDpiTest, LooksAsGiven) {
 
 INSTANTIATE_TEST_SUITE_P(Dpi, StatusWindowDpiTest, testing::Values(96, 120, 144));
 
+// What reads a label's text (accessibility tools, GetWindowText) reads the
+// notice's, cut to the buffer it gives as a system label's would be.
+TEST_F(StatusWindowTest, TheLabelAnswersForItsText) {
+    ShowStatus("Checking for NFS HP2 CD...");
+    HWND label = Label(StatusWindowHandle());
+    EXPECT_EQ(GetWindowTextLengthA(label), 26);
+    char text[8] = "xxxxxxx";
+    EXPECT_EQ(GetWindowTextA(label, text, 5), 4);
+    EXPECT_STREQ(text, "Chec");
+    EXPECT_EQ(SendMessageA(label, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 0);
+    EXPECT_STREQ(text, "Chec") << "a zero-sized buffer is left alone";
+}
+
 TEST_F(StatusWindowTest, NewTextChangesInPlace) {
     ShowStatus("Applying changes...");
     HWND window = StatusWindowHandle();
