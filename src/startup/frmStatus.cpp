@@ -26,8 +26,6 @@ struct frmStatus {
     RECT labelPlace{};           // where the label stands in the client area
     HDC labelDc = nullptr;       // the label's own, for its lifetime
     Font font;
-    // Measures the texts off screen: a window's DC costs a round trip to the display each time.
-    ScopedMemoryDc measuring;
     int dpi = 96;
 
     void Create();
@@ -63,11 +61,10 @@ LRESULT CALLBACK StatusTextProc(HWND label, UINT message, WPARAM wParam, LPARAM 
     auto* status = reinterpret_cast<frmStatus*>(GetWindowLongPtrA(label, GWLP_USERDATA));
     if (!status) return DefWindowProcA(label, message, wParam, lParam);
     switch (message) {
-    case WM_SETTEXT: {
+    case WM_SETTEXT:
         status->labelText = lParam ? reinterpret_cast<const char*>(lParam) : "";
         if (IsWindowVisible(label)) status->PaintText(status->labelDc);
         return TRUE;
-    }
     case WM_GETTEXT: {
         if (wParam == 0) return 0;
         size_t length = std::min<size_t>(wParam - 1, status->labelText.size());
@@ -112,15 +109,14 @@ void frmStatus::Create() {
                              nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window) ThrowLastError("Could not create the window", "status notice");
     font = ArialFont(8.25, dpi);
-    measuring = ScopedMemoryDc(CreateCompatibleDC(nullptr));
-    if (!measuring.IsValid()) ThrowLastError("Could not create the window", "status notice");
-    SelectObject(measuring.get(), font.get());
-    // A DC of its own keeps its font and alignment and is fetched only once.
+    // A DC of its own keeps its font and alignment and is fetched only once;
+    // the texts are measured on it too.
     RegisterFormClass(kTextClassName, StatusTextProc, nullptr, CS_OWNDC);
     lblInfo = CreateWindowExA(0, kTextClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
     if (!lblInfo) ThrowLastError("Could not create the window", "status notice");
     labelDc = GetDC(lblInfo);
+    if (!labelDc) ThrowLastError("Could not create the window", "status notice");
     SelectObject(labelDc, font.get());
     SetTextAlign(labelDc, TA_CENTER | TA_TOP);
     SetWindowLongPtrA(lblInfo, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -135,7 +131,7 @@ void frmStatus::Create() {
 // place, so a new text neither moves the label nor leaves old text to erase.
 RECT frmStatus::LabelRectFor(const std::string& text) const {
     SIZE extent{};
-    GetTextExtentPoint32A(measuring.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32A(labelDc, text.c_str(), static_cast<int>(text.size()), &extent);
     RECT client;
     GetClientRect(window, &client);
     int width = std::max<int>(client.right, extent.cx);

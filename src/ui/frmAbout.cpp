@@ -51,8 +51,8 @@ std::string VersionText() {
     std::vector<char> data(size);
     void* found = nullptr;
     UINT foundSize = 0;
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data()) || !VerQueryValueA(data.data(), "\\", &found, &foundSize) ||
-        foundSize < sizeof(VS_FIXEDFILEINFO))
+    if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data()) ||
+        !VerQueryValueA(data.data(), "\\", &found, &foundSize) || foundSize < sizeof(VS_FIXEDFILEINFO))
         return text;
     const auto* info = static_cast<const VS_FIXEDFILEINFO*>(found);
     return text + std::to_string(HIWORD(info->dwFileVersionMS)) + "." + std::to_string(LOWORD(info->dwFileVersionMS)) +
