@@ -25,18 +25,33 @@ Font ArialFont(double points, int dpi, bool bold, bool underline) {
     return Font(CreateFontIndirectA(&description));
 }
 
+namespace {
+
+HICON IconOfSize(HINSTANCE instance, const char* name, int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageA(instance, name, IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric), LR_SHARED));
+}
+
+}  // namespace
+
+// The class carries both icons, each drawn at its own size: under Wine every
+// icon a window is given later is converted for the X server once more.
 void RegisterFormClass(const char* className, WNDPROC procedure, const char* iconName, UINT classStyle) {
-    WNDCLASSA windowClass{};
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (GetClassInfoA(instance, className, &windowClass)) return;
+    if (GetClassInfoExA(instance, className, &windowClass)) return;
     windowClass.style = classStyle;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    if (iconName) windowClass.hIcon = LoadIconA(instance, iconName);
+    if (iconName) {
+        windowClass.hIcon = IconOfSize(instance, iconName, SM_CXICON, SM_CYICON);
+        windowClass.hIconSm = IconOfSize(instance, iconName, SM_CXSMICON, SM_CYSMICON);
+    }
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = className;
-    RegisterClassA(&windowClass);
+    RegisterClassExA(&windowClass);
 }
 
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle) {

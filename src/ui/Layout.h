@@ -24,8 +24,8 @@ using Font = ScopedGdiObject<HFONT>;
 Font ArialFont(double points, int dpi, bool bold = false, bool underline = false);
 
 // Registers a window class of this program once: the dialog face colour as
-// background, the arrow pointer, the icon resource when one is named, and the
-// class styles given.
+// background, the arrow pointer, the icon resource when one is named (large
+// and small, each at the system's size for it), and the class styles given.
 void RegisterFormClass(const char* className, WNDPROC procedure, const char* iconName = nullptr,
                        UINT classStyle = 0);
 

@@ -144,16 +144,8 @@ void frmMain::Load() {
     if (!CreateWindowExA(kExStyle, kClassName, "Vantrell", kStyle, corner.x, corner.y, size.cx, size.cy, nullptr,
                          nullptr, GetModuleHandleA(nullptr), this))
         ThrowLastError("Could not create the window", "Vantrell");
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    SendMessageA(window_, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(LoadImageA(instance, "VANTRELL", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                                     GetSystemMetrics(SM_CYICON), LR_SHARED)));
-    SendMessageA(window_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(LoadImageA(instance, "VANTRELL", IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                     LR_SHARED)));
-    picture_ = ScopedGdiObject<HBITMAP>(
-        static_cast<HBITMAP>(LoadImageA(instance, "IMGLEFT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    picture_ = ScopedGdiObject<HBITMAP>(static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), "IMGLEFT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 
     titleFont_ = ArialFont(12, dpi_, true);
     textFont_ = ArialFont(8.25, dpi_);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <tuple>
 #include <utility>
 
 #include "database/CarDatabase.h"
@@ -181,7 +182,20 @@ TEST_F(MainWindowTest, StartupShowsOneKeyedRowPerPlaceholder) {
     LONG style = GetWindowLongA(MainWindowHandle(), GWL_STYLE);
     EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
     EXPECT_TRUE(GetWindowLongA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
-    EXPECT_TRUE(SendMessageA(MainWindowHandle(), WM_GETICON, ICON_BIG, 0));
+    // The program's own icon, large and small, each at the size the system draws it.
+    for (auto [slot, width, height] : {std::tuple{GCLP_HICON, SM_CXICON, SM_CYICON},
+                                       std::tuple{GCLP_HICONSM, SM_CXSMICON, SM_CYSMICON}}) {
+        auto icon = reinterpret_cast<HICON>(GetClassLongPtrA(MainWindowHandle(), slot));
+        EXPECT_EQ(icon, LoadImageA(GetModuleHandleA(nullptr), "VANTRELL", IMAGE_ICON, GetSystemMetrics(width),
+                                   GetSystemMetrics(height), LR_SHARED));
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bits{};
+        GetObjectA(info.hbmColor, sizeof bits, &bits);
+        EXPECT_EQ(bits.bmWidth, GetSystemMetrics(width));
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
 
     EXPECT_EQ(TextOf(Control(kMainRun)), "&Run NFS HP2");
     EXPECT_EQ(TextOf(Control(kMainAddCar)), "A&dd Car");
