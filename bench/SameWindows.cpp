@@ -13,6 +13,7 @@ namespace {
 constexpr char kMainClass[] = "BenchSameWindows";
 constexpr char kNoticeClass[] = "BenchSameWindowsNotice";
 
+// Only the main window's end ends the program, not the notice's.
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) PostQuitMessage(0);
     return DefWindowProcA(window, message, wParam, lParam);
@@ -23,10 +24,10 @@ HICON Icon(HINSTANCE instance, int width, int height) {
         LoadImageA(instance, "VANTRELL", IMAGE_ICON, GetSystemMetrics(width), GetSystemMetrics(height), LR_SHARED));
 }
 
-void Register(const char* name, HINSTANCE instance, bool withIcon) {
+void Register(const char* name, WNDPROC procedure, HINSTANCE instance, bool withIcon) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = MainProc;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     if (withIcon) {
         windowClass.hIcon = Icon(instance, SM_CXICON, SM_CYICON);
@@ -87,8 +88,8 @@ void AddRows(HWND list) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     InitCommonControls();
-    Register(kNoticeClass, instance, false);
-    Register(kMainClass, instance, true);
+    Register(kNoticeClass, DefWindowProcA, instance, false);
+    Register(kMainClass, MainProc, instance, true);
     HFONT text = Arial(11), title = Arial(16, true);
     ShowAndDestroyNotice(instance, text);
 
