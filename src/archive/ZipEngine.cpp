@@ -417,6 +417,9 @@ void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t d
             return Refuse(shown, "it is cut short", kUnzipError);
         cipher->Decrypt(header, sizeof header);
     }
+    // A wrong password gets past the one-byte check one time in 256; what it
+    // decrypts then looks like damage.
+    std::string orBadPassword = password ? ", or the password is incorrect" : "";
     bool deflated = entry.method == 8;
     if (deflated && !inflater_.Start()) return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
     z_stream& stream = inflater_.Stream();
@@ -432,7 +435,7 @@ void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t d
     // Takes a piece of the entry's data; false once the entry must be refused.
     auto take = [&](const uint8_t* data, size_t count) {
         if (count > entry.size - produced) {
-            Refuse(shown, "its data run past its declared size", kUnzipError);
+            Refuse(shown, "its data run past its declared size" + orBadPassword, kUnzipError);
             return false;
         }
         produced += count;
@@ -462,14 +465,15 @@ void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t d
             int result = inflate(&stream, Z_NO_FLUSH);
             if (result == Z_BUF_ERROR) break;
             if (result != Z_OK && result != Z_STREAM_END)
-                return Refuse(shown, "its compressed data are damaged", kUnzipError);
+                return Refuse(shown, "its compressed data are damaged" + orBadPassword, kUnzipError);
             ended = result == Z_STREAM_END;
             if (!take(inflated, outputSize - stream.avail_out)) return;
         } while (!ended && (stream.avail_in > 0 || stream.avail_out == 0));
     }
-    if (!ended || produced != entry.size) return Refuse(shown, "it is cut short", kUnzipError);
+    if (!ended || produced != entry.size) return Refuse(shown, "it is cut short" + orBadPassword, kUnzipError);
     if (crc != entry.crc)
-        return Problem("skipping: " + shown + "  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")",
+        return Problem("skipping: " + shown + "  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")" +
+                           orBadPassword,
                        kUnzipError);
     if (!output) return Print("    testing: " + shown + "   OK");
     if (!output->Commit(entry.dosDateTime, reason))

@@ -310,6 +310,15 @@ TEST_F(Engine, RefusedOrWrongPasswordsSkipTheEncryptedEntries) {
     EXPECT_THAT(Extracted(), ElementsAre("car.viv", "readme.txt")) << "the fourth answer opens the second entry";
 }
 
+// The fixture is remade until "lucky" gets past car.ini's one-byte check.
+TEST_F(Engine, AWrongPasswordPastTheCheckByteIsNamedAsAPossibleCause) {
+    slots.passwords = {"lucky"};
+    EXPECT_EQ(Run("zip-password-lucky.zip"), kUnzipError);
+    EXPECT_EQ(slots.passwordAsked, 1);
+    EXPECT_TRUE(slots.ProblemPrinted(", or the password is incorrect")) << testing::PrintToString(slots.printed);
+    EXPECT_THAT(Extracted(), IsEmpty());
+}
+
 TEST_F(Engine, AesEntriesAskForThePasswordAndAreReportedUnsupported) {
     EXPECT_EQ(Run("aes.zip"), kUnzipBadPassword);
     EXPECT_EQ(slots.passwordAsked, 1);
