@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <memory>
 #include <numeric>
 #include <string_view>
+
+#include "archive/ReusedBuffer.h"
 
 namespace {
 
@@ -40,19 +41,6 @@ bool ReadBytes(ArchiveSource& source, uint64_t offset, size_t count, uint8_t* by
     }
     return count == 0 || source.ReadAt(offset, bytes, count, problem);
 }
-
-// The start of `room`, grown to hold at least `count` bytes.
-uint8_t* Room(std::vector<uint8_t>& room, size_t count) {
-    if (room.size() < count) room.resize(count);
-    return room.data();
-}
-
-// As many bytes as a read needs, left uninitialised: only what is read into them is used.
-struct ReadBuffer {
-    explicit ReadBuffer(size_t count) : size(count), data(std::make_unique_for_overwrite<uint8_t[]>(count)) {}
-    size_t size;
-    std::unique_ptr<uint8_t[]> data;
-};
 
 // The fields a ZIP64 extra block replaces, in the order the format stores them.
 struct Zip64Fields {
@@ -184,15 +172,16 @@ bool ReadEnd64Record(ArchiveSource& source, uint64_t endOffset, EndRecord& end, 
     return true;
 }
 
-bool ReadCentralRecord(const ReadBuffer& bytes, size_t& at, uint64_t prefix, uint64_t fileSize,
+// The record at `at` of the directory's `size` bytes; moves `at` past it.
+bool ReadCentralRecord(const uint8_t* bytes, size_t size, size_t& at, uint64_t prefix, uint64_t fileSize,
                        ZipEntry& entry, std::string& problem) {
-    if (at + kCentralSize > bytes.size || Get32(bytes.data.get() + at) != kCentralSignature) {
+    if (at + kCentralSize > size || Get32(bytes + at) != kCentralSignature) {
         problem = "its central directory is damaged";
         return false;
     }
-    const uint8_t* p = bytes.data.get() + at;
+    const uint8_t* p = bytes + at;
     size_t nameLength = Get16(p + 28), extraLength = Get16(p + 30), commentLength = Get16(p + 32);
-    if (at + kCentralSize + nameLength + extraLength + commentLength > bytes.size) {
+    if (at + kCentralSize + nameLength + extraLength + commentLength > size) {
         problem = "its central directory is damaged";
         return false;
     }
@@ -244,14 +233,16 @@ bool ReadZipDirectory(ArchiveSource& source, ZipDirectory& directory, std::strin
         problem = "its central directory is damaged";
         return false;
     }
-    ReadBuffer bytes(static_cast<size_t>(end.directorySize));
-    if (!ReadBytes(source, directory.directoryStart, bytes.size, bytes.data.get(), problem)) return false;
+    size_t size = static_cast<size_t>(end.directorySize);
+    ReusedBuffer buffer;
+    uint8_t* bytes = buffer.Get(size);
+    if (!ReadBytes(source, directory.directoryStart, size, bytes, problem)) return false;
     directory.entries.clear();
     directory.entries.reserve(static_cast<size_t>(end.entryCount));
     size_t at = 0;
     for (uint64_t i = 0; i < end.entryCount; ++i) {
         ZipEntry entry;
-        if (!ReadCentralRecord(bytes, at, prefix, source.Size(), entry, problem)) return false;
+        if (!ReadCentralRecord(bytes, size, at, prefix, source.Size(), entry, problem)) return false;
         directory.entries.push_back(std::move(entry));
     }
     return true;
@@ -261,7 +252,7 @@ namespace {
 
 // Why the local header of an entry cannot be trusted, or empty; sets dataOffset.
 // `variable` is room for the header's name and extra field, kept from entry to entry.
-std::string_view CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, std::vector<uint8_t>& variable,
+std::string_view CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, ReusedBuffer& variable,
                                   uint64_t& dataOffset) {
     std::string problem;
     uint8_t header[kLocalSize];
@@ -272,11 +263,11 @@ std::string_view CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, 
     size_t nameLength = Get16(p + 26), extraLength = Get16(p + 28);
     uint64_t variableOffset = entry.localHeaderOffset + kLocalSize;
     // Room is made only for what the file holds.
-    if (!InFile(source, variableOffset, nameLength + extraLength) ||
-        !ReadBytes(source, variableOffset, nameLength + extraLength, Room(variable, nameLength + extraLength),
-                   problem))
+    if (!InFile(source, variableOffset, nameLength + extraLength)) return "its local header is cut short";
+    uint8_t* nameAndExtra = variable.Get(nameLength + extraLength);
+    if (!ReadBytes(source, variableOffset, nameLength + extraLength, nameAndExtra, problem))
         return "its local header is cut short";
-    if (std::string_view(reinterpret_cast<const char*>(variable.data()), nameLength) != entry.name)
+    if (std::string_view(reinterpret_cast<const char*>(nameAndExtra), nameLength) != entry.name)
         return "its local header names another file";
     uint16_t flags = Get16(p + 6);
     uint16_t method = Get16(p + 8);
@@ -288,7 +279,7 @@ std::string_view CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, 
     Zip64Fields fields;
     if (size == 0xFFFFFFFF) fields.size = &size;
     if (packedSize == 0xFFFFFFFF) fields.packedSize = &packedSize;
-    if (!ReadExtraBlocks(variable.data() + nameLength, extraLength, fields, nullptr, problem))
+    if (!ReadExtraBlocks(nameAndExtra + nameLength, extraLength, fields, nullptr, problem))
         return "its local header is damaged";
     // With a data descriptor (and AES for the CRC) the local header may leave a field at zero.
     bool deferred = (flags & 0x0008) != 0;
@@ -308,7 +299,7 @@ std::vector<EntryLayout> CheckEntryLayout(ArchiveSource& source, const ZipDirect
     const auto& entries = directory.entries;
     std::vector<EntryLayout> layout(entries.size());
     std::vector<uint64_t> spanEnd(entries.size());
-    std::vector<uint8_t> variable;
+    ReusedBuffer variable;
     for (size_t i = 0; i < entries.size(); ++i) {
         layout[i].problem = CheckLocalHeader(source, entries[i], variable, layout[i].dataOffset);
         spanEnd[i] = layout[i].problem.empty() ? layout[i].dataOffset + entries[i].packedSize

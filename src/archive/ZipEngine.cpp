@@ -14,6 +14,7 @@
 
 #include "archive/CodePage.h"
 #include "archive/EntryNames.h"
+#include "archive/ReusedBuffer.h"
 #include "archive/ZipArchive.h"
 
 namespace {
@@ -70,23 +71,6 @@ public:
 private:
     z_stream stream_{};
     bool ready_ = false;
-};
-
-// A buffer kept for every entry of a call, grown to the largest an entry has
-// needed, and left uninitialised: only what is read or inflated into it is used.
-class ReusedBuffer {
-public:
-    uint8_t* Get(size_t size) {
-        if (size > capacity_) {
-            data_ = std::make_unique_for_overwrite<uint8_t[]>(size);
-            capacity_ = size;
-        }
-        return data_.get();
-    }
-
-private:
-    std::unique_ptr<uint8_t[]> data_;
-    size_t capacity_ = 0;
 };
 
 std::string Hex(uint32_t value) {
@@ -181,6 +165,7 @@ private:
     bool replaceAll_ = false;
     bool replaceNone_ = false;
     Inflater inflater_;
+    // Kept for every entry of the call.
     ReusedBuffer input_;
     ReusedBuffer inflated_;
 };
