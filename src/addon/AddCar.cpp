@@ -20,7 +20,7 @@
 #include "startup/Errors.h"
 #include "startup/GameInstall.h"
 #include "startup/Host.h"
-#include "startup/frmStatus.h"
+#include "startup/Notices.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "database/Text.h"
 #include "database/TextFile.h"
 #include "startup/GameInstall.h"
-#include "startup/frmStatus.h"
+#include "startup/Notices.h"
 
 OneBasedTable<PlaceholderEntry> gPlaceholders;
 OneBasedTable<PlaceholderEntry> gAppliedPlaceholders;

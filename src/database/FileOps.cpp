@@ -13,7 +13,7 @@
 #include "database/Listing.h"
 #include "startup/Errors.h"
 #include "startup/Host.h"
-#include "startup/frmStatus.h"
+#include "startup/Notices.h"
 
 namespace {
 

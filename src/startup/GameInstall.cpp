@@ -4,7 +4,7 @@
 
 #include "database/Listing.h"
 #include "startup/Host.h"
-#include "startup/frmStatus.h"
+#include "startup/Notices.h"
 
 std::string gGameDir;
 std::string gCdDrive;

@@ -158,7 +158,7 @@ void frmStatus::ShowIt(const std::string& text) {
     }
     // Drawn at once when the notice is up already.
     SetWindowTextA(lblInfo, text.c_str());
-    HWND owner = NoticeOwner();
+    HWND owner = StatusNoticeBoard().Owner();
     // A notice per copied file: change only what differs, each change costs.
     if (GetWindow(window, GW_OWNER) != owner)
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
@@ -183,25 +183,33 @@ frmStatus& StatusWindow() {
     return *gStatus;
 }
 
+class StatusBoard final : public NoticeBoard {
+public:
+    void Show(const std::string& text) override { StatusWindow().ShowIt(text); }
+
+    // A notice that was never made is hidden already.
+    void Hide() override {
+        if (StatusWindowHandle()) gStatus->HideIt();
+    }
+
+    void HideWhenIdle() override {
+        if (!StatusWindowHandle() || !IsWindowVisible(gStatus->window) || gStatus->hidePending) return;
+        gStatus->hidePending = true;
+        // Should the message fail to go, the next notice or hide still sorts it out.
+        PostMessageA(gStatus->window, kHideWhenIdle, 0, 0);
+    }
+
+    HWND Owner() const override { return gOwner && IsWindowVisible(gOwner) ? gOwner : nullptr; }
+};
+
 }  // namespace
 
-void ShowStatus(const std::string& text) { StatusWindow().ShowIt(text); }
-
-// A notice that was never made is hidden already.
-void HideStatus() {
-    if (StatusWindowHandle()) gStatus->HideIt();
-}
-
-void HideStatusWhenIdle() {
-    if (!StatusWindowHandle() || !IsWindowVisible(gStatus->window) || gStatus->hidePending) return;
-    gStatus->hidePending = true;
-    // Should the message fail to go, the next notice or hide still sorts it out.
-    PostMessageA(gStatus->window, kHideWhenIdle, 0, 0);
+NoticeBoard& StatusNoticeBoard() {
+    static StatusBoard board;
+    return board;
 }
 
 void SetStatusOwner(HWND owner) { gOwner = owner; }
-
-HWND NoticeOwner() { return gOwner && IsWindowVisible(gOwner) ? gOwner : nullptr; }
 
 void SetStatusDpi(int dpi) { gDpi = dpi; }
 

@@ -72,6 +72,7 @@ std::vector<std::string> PackagesNamedIn(const std::string& arguments) {
 void Main(const std::string& exeFolder, const std::string& arguments) {
     // Read before anything can change the current folder.
     std::vector<std::string> packages = PackagesNamedIn(arguments);
+    InstallNoticeBoard(&StatusNoticeBoard());
     FindGame();
     StartupDecisions decisions;
     try {

@@ -8,7 +8,7 @@
 #include "database/Journal.h"
 #include "startup/GameInstall.h"
 #include "startup/Host.h"
-#include "startup/frmStatus.h"
+#include "startup/Notices.h"
 #include "ui/CarFolderRebuild.h"
 #include "ui/mExternal.h"
 

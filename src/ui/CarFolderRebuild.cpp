@@ -16,7 +16,7 @@
 #include "startup/Errors.h"
 #include "startup/GameInstall.h"
 #include "startup/ScopedHandles.h"
-#include "startup/frmStatus.h"
+#include "startup/Notices.h"
 
 namespace {
 

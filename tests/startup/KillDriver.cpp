@@ -31,6 +31,7 @@
 #include "startup/GameInstall.h"
 #include "startup/Host.h"
 #include "startup/Recovery.h"
+#include "startup/frmStatus.h"
 #include "support/FakeHost.h"
 #include "support/TempFolder.h"
 #include "ui/Apply.h"
@@ -219,6 +220,7 @@ int Check(const std::string& packageFiles, const std::string& kept) {
 
 int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    InstallNoticeBoard(&StatusNoticeBoard());
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: kill_driver setup|apply|add-car|remove|recover|check GAME CD APP [...]\n");
