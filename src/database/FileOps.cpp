@@ -13,7 +13,6 @@
 #include "database/Listing.h"
 #include "startup/Errors.h"
 #include "startup/Host.h"
-#include "startup/Notices.h"
 
 namespace {
 
@@ -62,24 +61,6 @@ std::optional<ListedEntry> FirstSubfolder(const std::string& folder) {
             return std::move(entry);
     return std::nullopt;
 }
-
-// Hides the status notice when a labelled copy ends, however it ends; the
-// next copy's first notice may take its place before anyone sees it go.
-class CopyNotice {
-public:
-    explicit CopyNotice(const std::string& label) : label_(label) {}
-    ~CopyNotice() {
-        if (!label_.empty()) HideStatusWhenIdle();
-    }
-    CopyNotice(const CopyNotice&) = delete;
-    CopyNotice& operator=(const CopyNotice&) = delete;
-    void Announce(const std::string& file) {
-        if (!label_.empty()) ShowStatus("Copying file " + file + " for '" + label_ + "'...");
-    }
-
-private:
-    const std::string& label_;
-};
 
 // Lets pending window events run before a file once 10 ms have passed since
 // the copy began or since they last ran: the windows still answer at once,
@@ -140,16 +121,16 @@ void DeleteFolderTreeIfThere(const std::string& path) {
     if (FolderExists(path)) DeleteFolderTree(path);
 }
 
-void CopyFolderFiles(const std::string& source, const std::string& destination, const std::string& label) {
+void CopyFolderFiles(const std::string& source, const std::string& destination,
+                     const std::function<void(const std::string& file)>& beforeEachFile) {
     std::string from = FolderForm(source), to = FolderForm(destination);
     std::vector<std::string> existing = ListNames(to + "*.*", Listing::Ordinary);
     std::vector<ListedEntry> files = ListEntries(from + "*.*", Listing::Ordinary);
-    CopyNotice notice(label);
     EventGate events;
     for (const ListedEntry& file : files) {
         const std::string& name = file.name;
         // Announced first: events that run now see the file being copied.
-        notice.Announce(name);
+        if (beforeEachFile) beforeEachFile(name);
         events.LetThrough();
         std::string target = to + name;
         // Only an exact match is removed first; a name that differs in case is overwritten.

@@ -16,10 +16,10 @@ void DeleteFolderTreeIfThere(const std::string& path);
 
 // Copies the ordinary files of `source` (no subfolders, nothing hidden or
 // system) into `destination`, replacing files of the same name, and leaves each
-// copy with normal attributes. Window events are handled before each file. With
-// a label, each file is announced in the status notice, which is hidden when
-// the copy ends, also when it fails.
-void CopyFolderFiles(const std::string& source, const std::string& destination, const std::string& label);
+// copy with normal attributes. Window events are handled before each file;
+// `beforeEachFile`, when given, is told each file's name just before that.
+void CopyFolderFiles(const std::string& source, const std::string& destination,
+                     const std::function<void(const std::string& file)>& beforeEachFile = nullptr);
 
 // A path in the folder named by TEMP: "vantrell", a number 0 to 9999 and ".zip",
 // at which nothing exists yet. The file is not created. Throws

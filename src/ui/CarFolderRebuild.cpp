@@ -20,6 +20,15 @@
 
 namespace {
 
+// Hides the notice when a copy ends, however it ends; the next copy's first
+// notice may take its place before anyone sees it go.
+struct HideNoticeWhenIdle {
+    HideNoticeWhenIdle() = default;
+    HideNoticeWhenIdle(const HideNoticeWhenIdle&) = delete;
+    HideNoticeWhenIdle& operator=(const HideNoticeWhenIdle&) = delete;
+    ~HideNoticeWhenIdle() { HideStatusWhenIdle(); }
+};
+
 // Every file under the folder must be deletable before the folder is swapped
 // out: a file that another program holds open keeps the old folder in place.
 void CheckRemovable(const std::string& folder) {
@@ -50,8 +59,8 @@ struct Folders {
 void BuildFreshFolder(const Folders& folders, short car) {
     CreateFolder(folders.fresh);
     TempPath building(folders.fresh, TempPath::Kind::Folder);
-    CopyFolderFiles(CdCarFolder(folders.name), folders.fresh, folders.name);
-    CopyFolderFiles(CarDataFolder(gCars(car).DataFolder), folders.fresh, folders.name);
+    CopyCarFiles(CdCarFolder(folders.name), folders.fresh, folders.name);
+    CopyCarFiles(CarDataFolder(gCars(car).DataFolder), folders.fresh, folders.name);
     FlushFolderFiles(folders.fresh);
     building.Keep();
 }
@@ -116,4 +125,11 @@ void RebuildCarFolder(int i, short car) {
     applied.CarIndex = car;
     ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(gAppliedPlaceholders));
     DeleteFolderTreeIfThere(folders.old);
+}
+
+void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder) {
+    HideNoticeWhenIdle hide;
+    CopyFolderFiles(source, destination, [&](const std::string& file) {
+        ShowStatus("Copying file " + file + " for '" + placeholder + "'...");
+    });
 }

@@ -5,6 +5,7 @@
 // names the swap, the two folders change places by renaming, the assignment
 // file records the new car, and the old folder is deleted. Start-up finishes
 // or takes back a rebuild that was cut short (startup/Recovery.h).
+#include <string>
 
 // Rebuilds placeholder i's game folder for `car`: the CD's stock files, then
 // the car's files from the car store over them. gAppliedPlaceholders(i) gives
@@ -14,3 +15,8 @@
 // failure comes out as an exception naming the path. The journal is left
 // naming the swap; the caller clears it when its work is done.
 void RebuildCarFolder(int i, short car);
+
+// Copies the ordinary files of `source` into `destination` (CopyFolderFiles),
+// announcing each file for the placeholder in the status notice, which is
+// hidden when the copy ends, also when it fails.
+void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder);

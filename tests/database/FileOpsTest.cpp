@@ -123,14 +123,13 @@ TEST_P(CopyFolderFilesTest, CopiesOrdinaryFilesAndReplacesTheirNamesakes) {
     WriteFile(destination + "\\SKIN.TGA", "old skin");
     WriteFile(destination + "\\other.txt", "stays");
 
-    NoticeRecorder recorder;
-    CopyFolderFiles(source + GetParam().sourceEnd, destination + GetParam().destinationEnd, "z8");
+    std::vector<std::string> told;
+    CopyFolderFiles(source + GetParam().sourceEnd, destination + GetParam().destinationEnd,
+                    [&](const std::string& file) { told.push_back(file); });
 
     EXPECT_EQ(host.pumps, 2);
-    std::sort(recorder.texts.begin(), recorder.texts.end());
-    EXPECT_EQ(recorder.texts,
-              (std::vector<std::string>{"Copying file body.geo for 'z8'...", "Copying file skin.tga for 'z8'..."}));
-    EXPECT_FALSE(NoticeVisible());
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"body.geo", "skin.tga"}));
     std::vector<std::string> files = FilesIn(destination);
     // Either spelling of the overwritten file may stay.
     std::replace(files.begin(), files.end(), std::string("SKIN.TGA"), std::string("skin.tga"));
@@ -141,6 +140,17 @@ TEST_P(CopyFolderFilesTest, CopiesOrdinaryFilesAndReplacesTheirNamesakes) {
     EXPECT_TRUE(HasNormalAttributes(destination + "\\body.geo"));
     EXPECT_TRUE(HasNormalAttributes(destination + "\\skin.tga"));
     EXPECT_FALSE(Exists(destination + "\\sub"));
+}
+
+// The copy words no notice of its own: what is up stays up.
+TEST_F(FileOpsTest, CopyFolderFilesLeavesTheNoticeAsItWas) {
+    WriteFile(temp / "cardata\\blank\\a.txt", "a");
+    MakeFolders(temp / "game");
+    ShowStatus("Applying changes...");
+    CopyFolderFiles(temp / "cardata\\blank", temp / "game");
+    EXPECT_TRUE(NoticeVisible());
+    EXPECT_EQ(ShownNotice(), "Applying changes...");
+    HideStatus();
 }
 
 INSTANTIATE_TEST_SUITE_P(TrailingBackslash, CopyFolderFilesTest,
@@ -155,37 +165,10 @@ TEST_F(FileOpsTest, CopyFolderFilesLetsEventsRunEvery10Ms) {
         MakeFolders(temp / "to");
         host.pumps = 0;
         host.millisecondStep = step;
-        CopyFolderFiles(temp / "from", temp / "to", "f50");
+        CopyFolderFiles(temp / "from", temp / "to");
         EXPECT_EQ(host.pumps, pumps);
         EXPECT_EQ(FilesIn(temp / "to").size(), 4u);
     }
-}
-
-TEST_F(FileOpsTest, CopyFolderFilesNamesTheFileItCannotCopyAndHidesTheNotice) {
-    WriteFile(temp / "from\\car.ini", "new");
-    try {
-        CopyFolderFiles(temp / "from", temp / "missing", "f50");
-        FAIL() << "no error";
-    } catch (const SystemError& error) {
-        EXPECT_NE(std::string(error.what()).find(temp / "missing\\car.ini"), std::string::npos);
-    }
-    EXPECT_FALSE(NoticeVisible());
-}
-
-TEST_F(FileOpsTest, CopyFolderFilesFromAnEmptyFolderStillHidesTheNotice) {
-    MakeFolders(temp / "cardata\\blank");
-    MakeFolders(temp / "game");
-    ShowStatus("Applying changes...");
-    CopyFolderFiles(temp / "cardata\\blank", temp / "game", "z8");
-    EXPECT_FALSE(NoticeVisible());
-    EXPECT_EQ(host.pumps, 0);
-
-    ShowStatus("Applying changes...");
-    WriteFile(temp / "cardata\\blank\\a.txt", "a");
-    CopyFolderFiles(temp / "cardata\\blank", temp / "game", "");
-    EXPECT_TRUE(NoticeVisible());
-    EXPECT_EQ(ShownNotice(), "Applying changes...");
-    HideStatus();
 }
 
 class TempVariable {

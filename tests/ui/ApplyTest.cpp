@@ -2,14 +2,19 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "database/CarDatabase.h"
+#include "startup/Errors.h"
 #include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
 #include "support/FakeHost.h"
 #include "support/StatusNotices.h"
+#include "support/TempFolder.h"
 #include "support/Texts.h"
 #include "support/UnixTools.h"
 #include "ui/Apply.h"
+#include "ui/CarFolderRebuild.h"
 #include "ui/SampleGame.h"
 
 using testing::Each;
@@ -222,6 +227,45 @@ TEST_F(ApplyTest, ShellStartsTheGameInItsInstallFolder) {
     ASSERT_TRUE(Exists(log));
     std::string firstLine = ReadFile(log).substr(0, ReadFile(log).find("\r\n"));
     EXPECT_STRCASEEQ(firstLine.c_str(), ("working folder: " + sample.game.substr(0, sample.game.size() - 1)).c_str());
+}
+
+class CopyCarFilesTest : public testing::Test {
+protected:
+    ~CopyCarFilesTest() override { DestroyStatusWindow(); }
+    FakeHost host;
+    TempFolder temp;
+};
+
+TEST_F(CopyCarFilesTest, AnnouncesEachFileForThePlaceholderAndHidesTheNotice) {
+    WriteFile(temp / "cd\\z8\\body.geo", "body");
+    WriteFile(temp / "cd\\z8\\skin.tga", "skin");
+    MakeFolders(temp / "game");
+    NoticeRecorder recorder;
+    CopyCarFiles(temp / "cd\\z8", temp / "game", "z8");
+    std::sort(recorder.texts.begin(), recorder.texts.end());
+    EXPECT_EQ(recorder.texts,
+              (std::vector<std::string>{"Copying file body.geo for 'z8'...", "Copying file skin.tga for 'z8'..."}));
+    EXPECT_FALSE(NoticeVisible());
+}
+
+TEST_F(CopyCarFilesTest, NamesTheFileItCannotCopyAndHidesTheNotice) {
+    WriteFile(temp / "from\\car.ini", "new");
+    try {
+        CopyCarFiles(temp / "from", temp / "missing", "f50");
+        FAIL() << "no error";
+    } catch (const SystemError& error) {
+        EXPECT_NE(std::string(error.what()).find(temp / "missing\\car.ini"), std::string::npos);
+    }
+    EXPECT_FALSE(NoticeVisible());
+}
+
+TEST_F(CopyCarFilesTest, FromAnEmptyFolderStillHidesTheNotice) {
+    MakeFolders(temp / "cardata\\blank");
+    MakeFolders(temp / "game");
+    ShowStatus("Applying changes...");
+    CopyCarFiles(temp / "cardata\\blank", temp / "game", "z8");
+    EXPECT_FALSE(NoticeVisible());
+    EXPECT_EQ(host.pumps, 0);
 }
 
 }  // namespace
