@@ -10,7 +10,6 @@
 #include "startup/Host.h"
 #include "startup/Notices.h"
 #include "ui/CarFolderRebuild.h"
-#include "ui/mExternal.h"
 
 namespace {
 
@@ -40,5 +39,5 @@ void ApplyChanges() {
 void RunGame() {
     if (HasPendingChanges()) ApplyChanges();
     std::string workingFolder = gGameDir.empty() ? gGameDir : gGameDir.substr(0, gGameDir.size() - 1);
-    ShellOpen(GameProgram(), workingFolder);
+    TheHost().ShellOpen(GameProgram(), workingFolder);
 }
