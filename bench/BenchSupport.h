@@ -1,6 +1,6 @@
 #pragma once
 #include "BenchClock.h"
-#include "startup/frmStatus.h"
+#include "ui/frmStatus.h"
 
 // The program shows its notices with its windows already up and their text
 // drawn; the first window and the first text of a process pay for connecting to

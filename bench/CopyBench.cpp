@@ -8,9 +8,9 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "database/FileOps.h"
-#include "database/Listing.h"
-#include "ui/CarFolderRebuild.h"
+#include "operations/CarFolderRebuild.h"
+#include "platform/FileOps.h"
+#include "platform/Listing.h"
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {

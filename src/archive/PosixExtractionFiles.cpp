@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "archive/CodePage.h"
-#include "archive/ZipEngine.h"
+#include "archive/ExtractionFiles.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "archive/CodePage.h"
-#include "archive/ZipEngine.h"
-#include "startup/Errors.h"
-#include "startup/ScopedHandles.h"
+#include "archive/ExtractionFiles.h"
+#include "platform/Errors.h"
+#include "platform/ScopedHandles.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "addon/AddCar.h"
 #include "database/CarDatabase.h"
-#include "startup/Errors.h"
-#include "startup/Host.h"
-#include "startup/frmStatus.h"
-#include "ui/Apply.h"
+#include "operations/Apply.h"
+#include "platform/Errors.h"
+#include "platform/Host.h"
+#include "ui/AddCar.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
 #include "ui/frmAbout.h"
 #include "ui/frmRemoveCars.h"
+#include "ui/frmStatus.h"
 #include "ui/mExternal.h"
 
 namespace {

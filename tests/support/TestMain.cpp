@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "startup/frmStatus.h"
+#include "ui/frmStatus.h"
 
 int main(int argc, char** argv) {
     // Like the program: a drive without a medium must not raise a system dialog.

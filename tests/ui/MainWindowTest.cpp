@@ -8,14 +8,14 @@
 
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
-#include "startup/GameInstall.h"
-#include "startup/frmStatus.h"
+#include "game/GameInstall.h"
+#include "operations/Apply.h"
 #include "support/FakeHost.h"
+#include "support/SampleGame.h"
 #include "support/Texts.h"
-#include "ui/Apply.h"
 #include "support/WindowRefusal.h"
-#include "ui/SampleGame.h"
 #include "ui/frmMain.h"
+#include "ui/frmStatus.h"
 #include "ui/mExternal.h"
 
 using testing::ElementsAre;
