@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Elevation.h"
 #include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "operations/Recovery.h"
 #include "platform/Errors.h"
@@ -47,9 +48,9 @@ std::string AppDirFromFolder(const std::string& folder) {
 StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments) {
     StartupDecisions decisions;
     std::string probe = " " + arguments + " ";
-    decisions.reconfigure = !OrdinaryFileExists(appDir + "vantrell.assoc.cfg") ||
-                            !OrdinaryFileExists(appDir + "vantrell.car.cfg") ||
-                            !OrdinaryFileExists(appDir + "vantrell.base.cfg") ||
+    decisions.reconfigure = !OrdinaryFileExists(appDir + kAssignmentFile) ||
+                            !OrdinaryFileExists(appDir + kCarListFile) ||
+                            !OrdinaryFileExists(appDir + kPlaceholderListFile) ||
                             probe.find(" -config ") != std::string::npos;
     decisions.generate = decisions.reconfigure || !EntryExists(appDir + "cardata");
     return decisions;
@@ -72,12 +73,13 @@ std::vector<std::string> PackagesNamedIn(const std::string& arguments) {
 void Main(const std::string& exeFolder, const std::string& arguments) {
     // Read before anything can change the current folder.
     std::vector<std::string> packages = PackagesNamedIn(arguments);
+    // What start-up knows before it asks anything: the store paths are whole from the start.
+    gAppDir = AppDirFromFolder(exeFolder);
     InstallNoticeBoard(&StatusNoticeBoard());
-    FindGame();
     StartupDecisions decisions;
     try {
+        FindGame();
         EnsureGameCd();
-        gAppDir = AppDirFromFolder(exeFolder);
         OfferAdministratorRestart(arguments);
         decisions = DecideStartup(gAppDir, arguments);
         RunDatabaseStage(decisions.generate);
