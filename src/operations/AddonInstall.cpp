@@ -132,9 +132,11 @@ bool AddonInstall::Extract(const std::string& package) {
     cUZ->SetOverwriteExisting(true);
     cUZ->SetUseFolderNames(false);
     bPasswordRefused = false;
-    if (!cUZ->Unzip() || bPasswordRefused) return false;
-    ShowStatus("Extraction complete.");
-    return true;
+    bool extracted = cUZ->Unzip() && !bPasswordRefused;
+    if (extracted) ShowStatus("Extraction complete.");
+    // Unzip let no window events through: the windows answer again before the car list changes.
+    TheHost().PumpEvents();
+    return extracted;
 }
 
 // Removes what was extracted, tells so, and throws what the extractor found wrong.
