@@ -88,7 +88,9 @@ std::string Fixture(const std::string& name) {
 }
 
 JapaneseCodePage::JapaneseCodePage() {
-    UseLeadByteTest([](unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); });
+    CodePages japanese;
+    japanese.isLeadByte = [](unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); };
+    UseCodePages(japanese);
 }
 
-JapaneseCodePage::~JapaneseCodePage() { UseLeadByteTest(nullptr); }
+JapaneseCodePage::~JapaneseCodePage() { UseCodePages({}); }

@@ -101,12 +101,14 @@ TEST(EntryNames, DoubleByteNamesAreWalkedByCharacter) {
 }
 
 TEST(EntryNames, SingleByteCodePagesSplitAtEveryBackslash) {
-    UseLeadByteTest([](unsigned char) { return false; });
+    CodePages singleByte;
+    singleByte.isLeadByte = [](unsigned char) { return false; };
+    UseCodePages(singleByte);
     std::vector<std::string> parts;
     EXPECT_EQ(EntryNameRefusal("\x83\x5C.txt", false, parts), "");
     EXPECT_THAT(parts, ElementsAre(".txt"));
     EXPECT_TRUE(EndsWithSeparator("\x83\x5C"));
-    UseLeadByteTest(nullptr);
+    UseCodePages({});
 }
 
 TEST(EntryNames, UnsafeNamesAreRefusedWithTheirReason) {
