@@ -26,7 +26,7 @@ bool Utf8ToUnicode(std::string_view utf8, std::u16string& text) {
         // Bytes that follow the lead byte; 4 when it is none.
         size_t more = lead < 0x80 ? 0 : lead < 0xC0 ? 4 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : 4;
         static const char32_t kLowest[] = {0, 0x80, 0x800, 0x10000};  // the least each length may carry
-        char32_t code = more > 3 || more >= utf8.size() - at ? 0xFFFFFFFF : lead & (0x3F >> more);
+        char32_t code = more > 3 || more >= utf8.size() - at ? 0xFFFFFFFF : more == 0 ? lead : lead & (0x3F >> more);
         for (size_t k = 1; k <= more && code != 0xFFFFFFFF; ++k) {
             auto next = static_cast<unsigned char>(utf8[at + k]);
             code = (next & 0xC0) == 0x80 ? code << 6 | (next & 0x3F) : 0xFFFFFFFF;
