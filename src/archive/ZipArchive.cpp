@@ -21,8 +21,8 @@ constexpr size_t kEndScanBlock = 4096;
 constexpr size_t kLocator64Size = 20;
 constexpr size_t kEnd64Size = 56;
 constexpr size_t kCentralSize = 46;
-constexpr uint32_t kSignatureSignature = 0x05054b50;  // a digital signature's, after the central records
-constexpr size_t kSignatureSize = 6;
+constexpr uint32_t kDigitalSignatureSignature = 0x05054b50;
+constexpr size_t kDigitalSignatureSize = 6;
 constexpr size_t kLocalSize = 30;
 constexpr uint16_t kZip64Extra = 0x0001;
 constexpr uint16_t kAesExtra = 0x9901;
@@ -236,23 +236,18 @@ bool ReadCentralRecord(const uint8_t* bytes, size_t size, size_t& at, uint64_t p
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 bool IsSplit(const EndFields& fields) {
     return fields.disk != 0 || fields.directoryDisk != 0 || fields.diskEntries != fields.entryCount;
 }
 
-// A central record starts at `at`; the digital signature that may close the
-// directory does not count.
 bool CentralRecordAt(const uint8_t* bytes, size_t size, size_t at) {
     return at + 4 <= size && Get32(bytes + at) == kCentralSignature;
 }
 
+// A digital signature may close the central directory, after its last record.
 bool DigitalSignatureFills(const uint8_t* bytes, size_t size, size_t at) {
-    return at + kSignatureSize <= size && Get32(bytes + at) == kSignatureSignature &&
-           at + kSignatureSize + Get16(bytes + at + 4) == size;
+    return at + kDigitalSignatureSize <= size && Get32(bytes + at) == kDigitalSignatureSignature &&
+           at + kDigitalSignatureSize + Get16(bytes + at + 4) == size;
 }
 
 }  // namespace

@@ -378,6 +378,7 @@ TEST_F(Engine, MaliciousArchivesAreRefusedWithAMessage) {
         {"directory-size.zip", kUnzipNoZip, "gives its central directory 63 bytes, but its last entry ends after 51",
          {}},
         {"end-ffff-alone.zip", kUnzipNoZip, "split over several volumes", {}},
+        {"end64-disagrees.zip", kUnzipNoZip, "its end record and its ZIP64 end record disagree", {}},
         {"missing.zip", kUnzipNoZip, "cannot open the archive", {}},
     };
     for (int useFolderNames : {0, 1}) {
