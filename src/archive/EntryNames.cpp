@@ -113,8 +113,8 @@ std::string_view PartFrom(std::string_view name, size_t start) {
 
 }  // namespace
 
-std::string AnsiEntryName(const StoredName& stored, std::string& lostCharacters) {
-    lostCharacters.clear();
+std::string AnsiEntryName(const StoredName& stored, std::string_view& lostCharacters) {
+    lostCharacters = {};
     bool utf8 = (stored.flags & kUtf8Flag) != 0;
     std::string_view name = stored.bytes;
     if (!utf8 && UnicodePathStands(stored)) {

@@ -25,8 +25,9 @@ struct StoredName {
 // else from the OEM code page when the writer's system stores names so (DOS,
 // OS/2, PKZIP 5.0 on NTFS, as Info-ZIP reads them); else the bytes as they are.
 // A character that is no UTF-8 where it should be, or that the ANSI code page
-// cannot hold, is '?' in the name, and `lostCharacters` says which it was.
-std::string AnsiEntryName(const StoredName& stored, std::string& lostCharacters);
+// cannot hold, is '?' in the name, and `lostCharacters` says which it was (a text
+// that lasts as long as the program).
+std::string AnsiEntryName(const StoredName& stored, std::string_view& lostCharacters);
 
 // Empty when the name may be written, else why not. On success `parts` holds
 // what is written: with folder names, the folder names and, last, the file name

@@ -248,7 +248,7 @@ TEST(EntryNames, NamesAreReadInTheCodePageTheirWriterUsedAndCheckedAsWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WesternCodePages western(c.oem);
-        std::string lost;
+        std::string_view lost;
         std::string name = AnsiEntryName({c.bytes, c.flags, c.madeBy, c.attributes, c.unicodePath}, lost);
         EXPECT_EQ(name, c.name);
         if (*c.lost)
@@ -267,7 +267,7 @@ TEST(EntryNames, NamesAreReadInTheCodePageTheirWriterUsedAndCheckedAsWritten) {
 // Only the parts that are written are checked: a folder name that was lost goes with the folder.
 TEST(EntryNames, ALostCharacterRefusesOnlyAPartThatIsWritten) {
     WesternCodePages western(437);
-    std::string lost;
+    std::string_view lost;
     std::string name = AnsiEntryName({"\xE8\xBB\x8A/car.ini", kUtf8, kUnix, 0, {}}, lost);
     ASSERT_EQ(name, "?/car.ini");
     std::vector<std::string> parts;
