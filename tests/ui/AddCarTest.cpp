@@ -408,7 +408,51 @@ INSTANTIATE_TEST_SUITE_P(
                     UnextractedCase{"damaged.vtz", "Extracting file: skin00.tga...", "skipping: skin00.tga  bad CRC"},
                     UnextractedCase{"device-name.vtz", "Extracting file: aux.txt...",
                                     "skipping: aux.txt  refused: it names a device (aux.txt)"},
-                    UnextractedCase{"empty.vtz", "Preparing to extract files...", "holds no files"}));
+                    UnextractedCase{"empty.vtz", "Preparing to extract files...", "holds no files"},
+                    // Made by tests/fixtures/make-fixtures, in the folder above the add-on packages.
+                    UnextractedCase{"..\\short-count.zip", "Preparing to extract files...",
+                                    "its end record counts 2 entries, but its central directory holds 3"}));
+
+// The names of the files in the folder as the user sees them, whatever the ANSI code page.
+std::vector<std::wstring> WideFilesIn(const std::string& folder) {
+    std::wstring pattern(folder.begin(), folder.end());
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((pattern + L"\\*").c_str(), &found);
+    std::vector<std::wstring> files;
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.emplace_back(found.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Packages as other writers make them (tests/fixtures/make-fixtures): names in
+// UTF-8 (Python) and in the OEM code page (as DOS and Windows archivers write
+// them) land under their own names, and an end record that leaves every value
+// to its ZIP64 end record is read through that.
+TEST_F(AddCarTest, PackagesAsOtherWritersMakeThemAreAddedWithTheirNames) {
+    const std::vector<std::wstring> foreign = {L"Citro\u00EBn.tex", L"L\u00E9ame.txt", L"car.ini"};
+    const struct {
+        const char* package;
+        const char* car;
+        std::vector<std::wstring> files;
+    } cases[] = {
+        {"py-utf8-names.zip", "UTF-8 Names", foreign},
+        {"oem-names.zip", "OEM Names", foreign},
+        {"py-end-ffff.zip", "All Ones", {L"car.ini", L"car.viv", L"skin.fsh"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        Pick(std::string("..\\") + c.package);
+        NoticeRecorder notices;
+        EXPECT_TRUE(AddCar(MainWindowHandle()));
+        EXPECT_THAT(host.asked, IsEmpty());
+        ASSERT_EQ(gCars(gCars.Count()).Name, c.car);
+        EXPECT_EQ(WideFilesIn(gAppDir + "cardata\\" + gCars(gCars.Count()).DataFolder), c.files);
+        EXPECT_THAT(notices.texts, Contains("Extraction complete."));
+    }
+    EXPECT_EQ(gCars.Count(), carsBefore + static_cast<int>(std::size(cases)));
+}
 
 // bsdtar writes "./" before every name; that folder name is thrown away, not refused.
 TEST_F(AddCarTest, FolderNamesThatAreThrownAwayDoNotRefuseAPackage) {
