@@ -21,11 +21,9 @@ function(vantrell_add_test)
         target_link_libraries(${T_NAME} PRIVATE vantrell_portable gmock gtest gtest_main)
     endif()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    # A limit for hung tests, with room for 32-bit Wine under qemu user
-    # emulation, several times slower than Wine on the processor itself.
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "VANTRELL_FIXTURES=${CMAKE_BINARY_DIR}/fixtures;VANTRELL_SOURCE=${PROJECT_SOURCE_DIR}"
-        TIMEOUT 1800)
+        TIMEOUT 600)
 endfunction()
 
 if(WIN32)
