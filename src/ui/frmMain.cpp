@@ -16,6 +16,7 @@
 #include "ui/Apply.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
+#include "ui/frmCheckCars.h"
 #include "ui/frmRemoveCars.h"
 #include "ui/mExternal.h"
 
@@ -118,6 +119,7 @@ private:
     void Close();
     void FilesDropped(HDROP drop);
     void RemoveCars();
+    void CheckCarFolders();
     void ShowCarNumbersAgain();
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void Paint();
@@ -304,6 +306,10 @@ void frmMain::RemoveCars() {
     });
 }
 
+void frmMain::CheckCarFolders() {
+    RunCommand("Checking the car folders failed.", [this] { ShowCheckCars(window_); });
+}
+
 // After a removal the cars have new numbers: every row and the drop-down show them afresh.
 void frmMain::ShowCarNumbersAgain() {
     auto rows = static_cast<int>(SendMessageA(lv_, LVM_GETITEMCOUNT, 0, 0));
@@ -366,7 +372,7 @@ void frmMain::RunCommand(const std::string& failureText, const std::function<voi
 void frmMain::SetCommandsEnabled(bool enabled) {
     for (HWND control : {lv_, cmdRun_, cmdAddCar_, cmdApply_, cmdClose_}) EnableWindow(control, enabled);
     EnableWindow(cboCar_, enabled && choicesOpen_);
-    for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand})
+    for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand, kCheckCarsCommand})
         EnableMenuItem(GetSystemMenu(window_, FALSE), entry, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     // The pointer shows that nothing can be dropped while a command runs.
     AcceptDroppedFiles(window_, enabled);
@@ -479,6 +485,10 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_SYSCOMMAND:
+            if (wParam == kCheckCarsCommand) {
+                CheckCarFolders();
+                return 0;
+            }
             if (wParam != kRemoveCarsCommand) break;
             RemoveCars();
             return 0;

@@ -18,11 +18,13 @@ void HookWindow(HWND window, WindowMessageHandler* object);
 void UnhookWindow(HWND window);
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The system-menu entry that the main window's own procedure handles.
+// The system-menu entries that the main window's own procedure handles.
 constexpr UINT kRemoveCarsCommand = 1010;
+constexpr UINT kCheckCarsCommand = 1020;
 
 // The main window's load step: at the end of the system menu a separator,
-// "&Remove Add-on Cars..." (1010), a separator and "&About..." (1000), then the
+// "&Remove Add-on Cars..." (1010), "&Check Car Folders..." (1020), a separator
+// and "&About..." (1000), then the
 // subclassing that lets the About entry open the About box.
 void AddSystemMenuEntries(HWND mainWindow, WindowMessageHandler* mainObject);
 // The body of the main window's HandleWindowMessage: the About entry opens the
