@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "database/CarDatabase.h"
+#include "database/FileOps.h"
 #include "database/Journal.h"
 #include "database/Listing.h"
 #include "operations/CarFolderComparison.h"

@@ -137,7 +137,8 @@ void frmCheckCars::AddRow(const CarFolderFinding& finding) {
     item.pszText = const_cast<char*>(record.Folder.c_str());
     item.lParam = finding.placeholder;
     int row = static_cast<int>(SendMessageA(lv_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    for (auto [column, text] : {std::pair{1, &gCars(record.CarIndex).Name}, std::pair{2, &finding.what}}) {
+    const std::string& car = gCars(record.CarIndex).Name;
+    for (auto [column, text] : {std::pair{1, &car}, std::pair{2, &finding.what}}) {
         LVITEMA cell{};
         cell.iSubItem = column;
         cell.pszText = const_cast<char*>(text->c_str());

@@ -14,6 +14,7 @@
 #include "startup/frmStatus.h"
 #include "support/DialogScript.h"
 #include "support/FakeHost.h"
+#include "support/Pointer.h"
 #include "support/Texts.h"
 #include "ui/SampleGame.h"
 #include "ui/frmMain.h"
@@ -42,19 +43,6 @@ void SelectListRow(HWND list, int row) {
     LVITEMA state{};
     state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-}
-
-// A click as the user gives it, at the button's centre, to the window under the
-// pointer. The dialog goes on top first: other test programs share the display.
-void ClickButton(HWND dialog, int id) {
-    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    HWND button = GetDlgItem(dialog, id);
-    RECT box;
-    GetWindowRect(button, &box);
-    POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    HWND target = WindowFromPoint(centre);
-    ASSERT_EQ(target, button);
-    SendMessageA(target, BM_CLICK, 0, 0);
 }
 
 // The sample game with its database files on disk, the main window on screen.
