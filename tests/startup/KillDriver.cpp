@@ -178,9 +178,9 @@ void DamageFolders() {
 void RepairAll() {
     LoadCarDatabase();
     Go();
+    std::vector<CarFolderFinding> findings = CheckCarFolders([] { return true; }).value();
     std::vector<int> differing;
-    for (const CarFolderFinding& finding : *CheckCarFolders([] { return true; }))
-        differing.push_back(finding.placeholder);
+    for (const CarFolderFinding& finding : findings) differing.push_back(finding.placeholder);
     RepairCarFolders(differing);
 }
 

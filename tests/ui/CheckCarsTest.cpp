@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "support/Pointer.h"
 #include "support/StatusNotices.h"
 #include "support/Texts.h"
-#include "ui/Apply.h"
 #include "ui/SampleGame.h"
 #include "ui/frmCheckCars.h"
 #include "ui/frmMain.h"
@@ -145,39 +145,80 @@ TEST_F(CheckCarsTest, TheSystemMenuEntryOpensTheDialogWhichSaysWhenEveryFolderHo
     EXPECT_THAT(host.asked, IsEmpty());
 }
 
-// After an Apply of an add-on to f50, a stock file deleted in 911t and the
-// add-on's file overwritten by hand: two rows; Repair makes both as recorded.
-TEST_F(CheckCarsTest, ListsTheFoldersThatDifferAndRepairMakesThemHoldTheirRecords) {
-    gPlaceholders(2).CarIndex = 4;
-    ApplyChanges();
-    DeleteFileA((sample.GameCar("911t") + "\\car.ini").c_str());
-    WriteFile(sample.GameCar("f50") + "\\falcon.geo", "Falcon b0dy");
-    Seen found, repaired;
-    DialogScript script(kCheckCarsClassName, {[&](HWND dialog) {
-                                                  found = Look(dialog);
-                                                  ClickButton(dialog, kCmdRepair);
-                                              },
-                                              [&](HWND dialog) {
-                                                  repaired = Look(dialog);
-                                                  ClickButton(dialog, kCmdCheckClose);
-                                              }});
-    OpenFromSystemMenu();
+// What a rebuild leaves for the car: the CD's stock files, the store folder's over them.
+std::map<std::string, std::string> AsRecorded(const SampleGame& sample, const std::string& folder,
+                                              const std::string& store) {
+    std::map<std::string, std::string> files = FolderContents(sample.CdCar(folder));
+    for (auto& [name, bytes] : FolderContents(sample.app + "cardata\\" + store)) files[name] = bytes;
+    return files;
+}
 
-    EXPECT_FALSE(script.leftOpen);
+// The dialog's check is over: it says what it found and may be closed.
+bool Checked(HWND dialog) {
+    return TextOf(GetDlgItem(dialog, kCheckCarsSummary)) != "Checking the car folders..." &&
+           IsWindowEnabled(GetDlgItem(dialog, kCmdCheckClose));
+}
+
+// Tried as a player would, with the clock and the window events running for
+// real: an add-on applied to f50 through the main window; then, by hand, a
+// stock file of 911t deleted and a file of the add-on's folder overwritten.
+TEST_F(CheckCarsTest, AsAPlayerTriesIt) {
+    host.realClock = true;
+    host.pumpRealEvents = true;
+    HWND list = GetDlgItem(MainWindowHandle(), kMainList), choice = GetDlgItem(MainWindowHandle(), kMainCarChoice);
+    LVITEMA selected{};
+    selected.stateMask = selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));  // f50
+    auto falcon = SendMessageA(choice, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>("Falcon GT (  Ann )"));
+    ASSERT_NE(falcon, CB_ERR);
+    SendMessageA(choice, CB_SETCURSEL, falcon, 0);
+    SendMessageA(MainWindowHandle(), WM_COMMAND, MAKEWPARAM(kMainCarChoice, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(choice));
+    ClickButton(MainWindowHandle(), kMainApply);
+    ASSERT_EQ(FolderContents(sample.GameCar("f50")), AsRecorded(sample, "f50", "car00001"));
+
+    DeleteFileA((sample.GameCar("911t") + "\\car.ini").c_str());
+    WriteFile(sample.GameCar("f50") + "\\skin00.tga", "a skin painted by hand");
+    Seen found, repaired, again;
+    {
+        DialogScript script(kCheckCarsClassName,
+                            {[&](HWND dialog) {
+                                 found = Look(dialog);
+                                 ClickButton(dialog, kCmdRepair);
+                             },
+                             [&](HWND dialog) {
+                                 repaired = Look(dialog);
+                                 ClickButton(dialog, kCmdCheckClose);
+                             }},
+                            Checked);
+        OpenFromSystemMenu();
+        EXPECT_FALSE(script.leftOpen);
+    }
     EXPECT_THAT(found.rows, ElementsAre(Row{"911t", "Porsche 911 Turbo", "missing car.ini"},
-                                        Row{"f50", "Falcon GT", "falcon.geo differs"}));
+                                        Row{"f50", "Falcon GT", "skin00.tga differs"}));
     EXPECT_EQ(found.summary,
               "2 of 3 car folders differ from what Vantrell recorded. Repair rebuilds them from the game CD and "
               "Vantrell's car store.");
     EXPECT_GT(found.firstRowInk, 0) << "the row is painted";
     EXPECT_TRUE(found.repairEnabled);
-
+    EXPECT_EQ(FolderContents(sample.GameCar("911t")), AsRecorded(sample, "911t", "blank"));
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), AsRecorded(sample, "f50", "car00001"));
     EXPECT_THAT(repaired.rows, IsEmpty());
     EXPECT_EQ(repaired.summary, "All 3 car folders hold what Vantrell recorded.");
     EXPECT_FALSE(repaired.repairEnabled);
-    EXPECT_THAT(FilesIn(sample.GameCar("911t")), ElementsAre("body.geo", "car.ini", "skin00.tga"));
-    EXPECT_EQ(ReadFile(sample.GameCar("f50") + "\\falcon.geo"), "Falcon body");
     EXPECT_EQ(ReadFile(sample.AssignmentFile()), "911t=1\r\nf50=4\r\nxkr=3\r\n");
+
+    // A second check, from the menu again.
+    DialogScript script(kCheckCarsClassName, {[&](HWND dialog) {
+                                                  again = Look(dialog);
+                                                  ClickButton(dialog, kCmdCheckClose);
+                                              }},
+                        Checked);
+    OpenFromSystemMenu();
+    EXPECT_EQ(again.summary, "All 3 car folders hold what Vantrell recorded.");
+    EXPECT_GT(again.summaryInk, 0);
+    EXPECT_THAT(again.rows, IsEmpty());
     EXPECT_THAT(host.asked, IsEmpty());
 }
 
