@@ -1,9 +1,9 @@
 #include "operations/CarFolderCheck.h"
 
 #include <windows.h>
-#include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "database/CarDatabase.h"
 #include "database/FileOps.h"
@@ -36,30 +36,21 @@ std::string FoldName(const std::string& name) {
     return folded;
 }
 
-std::uint64_t SizeOf(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) ThrowLastError("Could not read", path);
-    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-}
-
 // The folder's entries with their sizes; subfolders only when `selection` lists them.
 std::vector<FolderFile> FilesOf(const std::string& folder, Listing selection) {
     std::vector<FolderFile> files;
     std::string base = folder + "\\";
     for (const ListedEntry& entry : ListEntries(base + "*", selection)) {
         if (entry.IsDotEntry()) continue;
-        std::string path = base + entry.name;
-        if (entry.IsFolder())
-            files.push_back({entry.name, 0, path, true});
-        else
-            files.push_back({entry.name, SizeOf(path), path, false});
+        files.push_back({entry.name, entry.IsFolder() ? 0 : entry.size, base + entry.name, entry.IsFolder()});
     }
     return files;
 }
 
 class FolderChecker {
 public:
-    explicit FolderChecker(const std::function<bool()>& keepGoing) : keepGoing_(keepGoing), buffer_(kReadChunk) {}
+    explicit FolderChecker(const std::function<bool()>& keepGoing)
+        : keepGoing_(keepGoing), there_(kReadChunk), wanted_(kReadChunk) {}
 
     FolderDifference Check(const PlaceholderEntry& record) {
         std::string game = GameCarFolder(record.Folder);
@@ -83,8 +74,7 @@ public:
         try {
             return CompareFolderFiles(expected, actual, FoldName,
                                       [this](const FolderFile& wanted, const FolderFile& there) {
-                                          std::uint32_t found = GameFileCrc(there);
-                                          return found == Crc(wanted.path);
+                                          return SameBytes(wanted, there);
                                       });
         } catch (const UnreadableGameFile& failure) {
             difference.unreadable = "cannot read " + failure.name + ": " + SystemReason(failure.code);
@@ -98,30 +88,32 @@ public:
 
 private:
     const std::function<bool()>& keepGoing_;
-    std::vector<unsigned char> buffer_;
+    std::vector<char> there_, wanted_;
 
-    std::uint32_t GameFileCrc(const FolderFile& file) {
-        try {
-            return Crc(file.path);
-        } catch (const SystemError& failure) {
-            throw UnreadableGameFile{file.name, failure.Code()};
+    // Read side by side a chunk at a time, up to the first difference: each
+    // file is read once at most, and a file that differs early costs little.
+    bool SameBytes(const FolderFile& wanted, const FolderFile& there) {
+        KeepGoing();
+        ScopedFile found = OpenToRead(there.path);
+        if (!found.IsValid()) throw UnreadableGameFile{there.name, GetLastError()};
+        ScopedFile source = OpenToRead(wanted.path);
+        if (!source.IsValid()) ThrowLastError("Could not read", wanted.path);
+        for (;;) {
+            DWORD foundBytes = 0, sourceBytes = 0;
+            if (!ReadFile(found.get(), there_.data(), kReadChunk, &foundBytes, nullptr))
+                throw UnreadableGameFile{there.name, GetLastError()};
+            if (!ReadFile(source.get(), wanted_.data(), kReadChunk, &sourceBytes, nullptr))
+                ThrowLastError("Could not read", wanted.path);
+            if (foundBytes != sourceBytes || std::memcmp(there_.data(), wanted_.data(), foundBytes) != 0) return false;
+            if (foundBytes == 0) return true;
+            KeepGoing();
         }
     }
 
     // Others may go on using the file meanwhile; the read changes nothing.
-    std::uint32_t Crc(const std::string& path) {
-        KeepGoing();
-        ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-        if (!file.IsValid()) ThrowLastError("Could not read", path);
-        uLong crc = crc32(0L, Z_NULL, 0);
-        for (;;) {
-            DWORD got = 0;
-            if (!ReadFile(file.get(), buffer_.data(), kReadChunk, &got, nullptr)) ThrowLastError("Could not read", path);
-            if (got == 0) return static_cast<std::uint32_t>(crc);
-            crc = crc32(crc, buffer_.data(), got);
-            if (got == kReadChunk) KeepGoing();
-        }
+    static ScopedFile OpenToRead(const std::string& path) {
+        return ScopedFile(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     }
 };
 

@@ -235,10 +235,11 @@ TEST_F(CheckCarsTest, CloseStopsTheCheck) {
             ClickButton(dialog, kCmdCheckClose);
         }
     };
+    DialogScript script(kCheckCarsClassName, {});  // closes the dialog if the click did not
     OpenFromSystemMenu();
 
     EXPECT_EQ(folderAtClose, 2);
-    EXPECT_EQ(OpenDialog(kCheckCarsClassName), nullptr);
+    EXPECT_FALSE(script.leftOpen);
     EXPECT_THAT(recorder.texts, testing::Not(testing::Contains("Checking car folder 3 of 3...")));
     EXPECT_EQ(ShownNotice(), "");
     EXPECT_THAT(host.asked, IsEmpty());
