@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "database/CarDatabase.h"
-#include "database/DatabaseFormat.h"
 #include "database/JournalFormat.h"
 #include "operations/CarFolderCheck.h"
 #include "startup/Errors.h"
 #include "startup/frmStatus.h"
 #include "support/FakeHost.h"
+#include "support/LockedFile.h"
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
 #include "ui/Apply.h"
@@ -35,24 +35,12 @@ std::ostream& operator<<(std::ostream& out, const Found& found) {
     return out << found.placeholder << ": " << found.what;
 }
 
-// A file held open the way a running game or a virus scanner holds it.
-class LockedFile {
-public:
-    explicit LockedFile(const std::string& path)
-        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~LockedFile() { CloseHandle(handle_); }
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
 // The game folders and the database files, as a user could look at them.
 using GameState = std::map<std::string, std::map<std::string, std::string>>;
 
 class CarFolderCheckTest : public testing::Test {
 protected:
-    CarFolderCheckTest() { WriteFile(sample.AssignmentFile(), AssignmentFileText(gAppliedPlaceholders)); }
+    CarFolderCheckTest() { sample.WriteDatabase(); }
     ~CarFolderCheckTest() override { DestroyStatusWindow(); }
 
     std::optional<std::vector<Found>> Check(const std::function<bool()>& keepGoing = [] { return true; }) {

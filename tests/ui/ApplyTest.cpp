@@ -6,6 +6,7 @@
 #include "startup/GameInstall.h"
 #include "startup/frmStatus.h"
 #include "support/FakeHost.h"
+#include "support/LockedFile.h"
 #include "support/StatusNotices.h"
 #include "support/Texts.h"
 #include "support/UnixTools.h"
@@ -19,18 +20,6 @@ using testing::MatchesRegex;
 using testing::Pair;
 
 namespace {
-
-// A file held open the way a running game or a virus scanner holds it.
-class LockedFile {
-public:
-    explicit LockedFile(const std::string& path)
-        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~LockedFile() { CloseHandle(handle_); }
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 class ApplyTest : public testing::Test {
 protected:

@@ -5,15 +5,17 @@
 #include <commctrl.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "database/CarDatabase.h"
-#include "database/DatabaseFormat.h"
 #include "startup/Errors.h"
 #include "startup/frmStatus.h"
 #include "support/DialogScript.h"
+#include "support/EndStartup.h"
 #include "support/FakeHost.h"
+#include "support/LockedFile.h"
 #include "support/Pointer.h"
 #include "support/StatusNotices.h"
 #include "support/Texts.h"
@@ -98,21 +100,10 @@ class CheckCarsTest : public testing::Test {
 protected:
     void SetUp() override {
         host.pumpRealEvents = false;
-        WriteDatabase();
+        sample.WriteDatabase();
         RunWindowStage(96);
     }
-    void TearDown() override {
-        if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
-        DestroyStatusWindow();
-        MSG msg;
-        PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    }
-    void WriteDatabase() {
-        std::string carList;
-        for (int k = 1; k <= gCars.Count(); ++k) carList += CarRecordText(gCars(k));
-        WriteFile(sample.app + kCarListFile, carList);
-        WriteFile(sample.AssignmentFile(), AssignmentFileText(gAppliedPlaceholders));
-    }
+    void TearDown() override { EndStartup(); }
     void OpenFromSystemMenu() { SendMessageA(MainWindowHandle(), WM_SYSCOMMAND, 1020, 0); }
 
     SampleGame sample;
@@ -250,8 +241,8 @@ TEST_F(CheckCarsTest, CloseStopsTheCheck) {
 // reason; the repair cannot replace it and says why; the check after it lists it still.
 TEST_F(CheckCarsTest, AFolderThatCannotBeReadIsListedWithTheReasonAndAFailedRepairIsReported) {
     std::string locked = sample.GameCar("xkr") + "\\body.geo";
-    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    auto holder = std::make_unique<LockedFile>(locked);
+    ASSERT_TRUE(holder->IsOpen());
     Row row{"xkr", "Jaguar XKR", "cannot read body.geo: " + SystemReason(ERROR_SHARING_VIOLATION)};
     Seen found, after;
     HWND shown = nullptr;
@@ -265,7 +256,7 @@ TEST_F(CheckCarsTest, AFolderThatCannotBeReadIsListedWithTheReasonAndAFailedRepa
                                                   ClickButton(dialog, kCmdCheckClose);
                                               }});
     OpenFromSystemMenu();
-    CloseHandle(holder);
+    holder.reset();
 
     EXPECT_THAT(found.rows, ElementsAre(row));
     ASSERT_EQ(host.asked.size(), 1u);
@@ -280,11 +271,11 @@ TEST_F(CheckCarsTest, AFolderThatCannotBeReadIsListedWithTheReasonAndAFailedRepa
 // A CD file that cannot be read ends the check: the dialog goes and the main
 // window says why, naming the file.
 TEST_F(CheckCarsTest, ACheckThatCannotReadTheCdEndsWithAMessage) {
-    std::string locked = sample.CdCar("f50") + "\\car.ini";
-    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    OpenFromSystemMenu();
-    CloseHandle(holder);
+    {
+        LockedFile locked(sample.CdCar("f50") + "\\car.ini");
+        ASSERT_TRUE(locked.IsOpen());
+        OpenFromSystemMenu();
+    }
 
     EXPECT_EQ(OpenDialog(kCheckCarsClassName), nullptr);
     ASSERT_EQ(host.asked.size(), 1u);

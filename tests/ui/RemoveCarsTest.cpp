@@ -58,12 +58,7 @@ protected:
         MSG msg;
         PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
-    void WriteDatabase() {
-        std::string carList;
-        for (int k = 1; k <= gCars.Count(); ++k) carList += CarRecordText(gCars(k));
-        WriteFile(sample.app + kCarListFile, carList);
-        WriteFile(sample.AssignmentFile(), AssignmentFileText(gAppliedPlaceholders));
-    }
+    void WriteDatabase() { sample.WriteDatabase(); }
     // The placeholders hold `applied` in the game and have `chosen` picked.
     void Hold(std::vector<short> applied, std::vector<short> chosen) {
         for (int i = 1; i <= gPlaceholders.Count(); ++i) {
