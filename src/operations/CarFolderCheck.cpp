@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <cstring>
 
 #include "database/CarDatabase.h"

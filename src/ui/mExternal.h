@@ -24,8 +24,8 @@ constexpr UINT kCheckCarsCommand = 1020;
 
 // The main window's load step: at the end of the system menu a separator,
 // "&Remove Add-on Cars..." (1010), "&Check Car Folders..." (1020), a separator
-// and "&About..." (1000), then the
-// subclassing that lets the About entry open the About box.
+// and "&About..." (1000), then the subclassing that lets the About entry open
+// the About box.
 void AddSystemMenuEntries(HWND mainWindow, WindowMessageHandler* mainObject);
 // The body of the main window's HandleWindowMessage: the About entry opens the
 // About box (answering 1); every other message goes to the old procedure.
