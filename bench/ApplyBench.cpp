@@ -13,10 +13,10 @@
 
 #include "BenchSupport.h"
 #include "database/CarDatabase.h"
-#include "database/Listing.h"
-#include "startup/GameInstall.h"
-#include "startup/Host.h"
-#include "ui/Apply.h"
+#include "game/GameInstall.h"
+#include "operations/Apply.h"
+#include "platform/Host.h"
+#include "platform/Listing.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 #pragma once
 #include "BenchClock.h"
-#include "startup/frmStatus.h"
+#include "ui/frmStatus.h"
 
 // The program shows its notices with its windows already up and their text
 // drawn; the first window and the first text of a process pay for connecting to
-// the display and loading the font, which is no part of copying.
+// the display and loading the font, which is no part of copying. The notices
+// go to the program's own board.
 inline void WarmUpWindowSystem() {
+    InstallNoticeBoard(&StatusNoticeBoard());
     ShowStatus("Copying file body.geo for 'f50'...");
     HideStatus();
 }

@@ -11,10 +11,10 @@
 
 #include "BenchSupport.h"
 #include "database/CarDatabase.h"
-#include "database/Listing.h"
+#include "platform/Listing.h"
 #include "operations/CarFolderCheck.h"
-#include "startup/GameInstall.h"
-#include "startup/Host.h"
+#include "game/GameInstall.h"
+#include "platform/Host.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Copies every car folder of a car set with CopyFolderFiles and prints the
+// Copies every car folder of a car set as a rebuild does and prints the
 // seconds the copying took: with a notice per file, as applying changes does,
 // or with "quiet" as a third argument, without notices.
 #include <windows.h>
@@ -8,8 +8,9 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "database/FileOps.h"
-#include "database/Listing.h"
+#include "operations/CarFolderRebuild.h"
+#include "platform/FileOps.h"
+#include "platform/Listing.h"
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
         for (const std::string& car : ListNames(source + "*.*", Listing::WithFolders)) {
             if (car == "." || car == "..") continue;
             CreateFolder(destination + car);
-            CopyFolderFiles(source + car, destination + car, quiet ? "" : car);
+            if (quiet)
+                CopyFolderFiles(source + car, destination + car);
+            else
+                CopyCarFiles(source + car, destination + car, car);
             ++folders;
         }
         std::printf("%d folders copied in %.3f s\n", folders, Now() - start);

@@ -40,3 +40,14 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/tests/fixtures/make-fixtures)
         COMMAND ${PROJECT_SOURCE_DIR}/tests/fixtures/make-fixtures ${CMAKE_BINARY_DIR}/fixtures
         COMMENT "Making test archives")
 endif()
+
+if(WIN32)
+    # The add-on car packages the tests read and install, made by Info-ZIP zip.
+    add_custom_target(addon_packages ALL
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/fixtures/make-packages ${CMAKE_BINARY_DIR}/fixtures/addon
+        COMMENT "Making add-on car packages")
+    if(TARGET fixtures)
+        # That target makes the fixtures folder afresh, so it goes first.
+        add_dependencies(addon_packages fixtures)
+    endif()
+endif()

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "database/RecoveryPlan.h"
+#include "operations/RecoveryPlan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "addon/PackageInfo.h"
+#include "archive/PackageInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view file(reinterpret_cast<const char*>(data), size);

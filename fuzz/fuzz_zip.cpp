@@ -1,7 +1,8 @@
 // Arbitrary bytes as a ZIP archive: the engine listing, testing and extracting
 // every entry (into memory), with a password at hand, with and without folder
-// names, in a single-byte and a double-byte code page; each run reads the
-// archive's structure afresh.
+// names, in a single-byte and a double-byte code page (into which names in
+// UTF-8 and the OEM code page are turned); each run reads the archive's
+// structure afresh.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -47,17 +48,42 @@ int32_t UNZIP_API Password(char* buffer, int32_t, const char*, const char*) {
 }
 bool Japanese(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
-// The double-byte code page changes only how names are walked: names without
-// any of its lead bytes (or no names to be read) walk alike in both, and the
-// second set of runs would repeat the first.
-bool AnyNameHoldsLeadByte(const uint8_t* data, size_t size) {
+// Into a made-up double-byte code page: ASCII as it is, characters up to
+// U+00FF as a lead byte and a second byte that may be 0x5C or any other ASCII
+// character, the rest lost.
+bool JapaneseAnsi(std::u16string_view text, std::string& ansi) {
+    ansi.clear();
+    bool held = true;
+    for (char16_t c : text) {
+        if (c < 0x80) {
+            ansi += static_cast<char>(c);
+        } else if (c <= 0xFF) {
+            ansi += '\x83';
+            ansi += static_cast<char>(c & 0x7F);
+        } else {
+            ansi += '?';
+            held = false;
+        }
+    }
+    return held;
+}
+
+bool IsAscii(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// The double-byte code page changes only how names beyond ASCII are walked
+// and converted: when every name is ASCII (or no name can be read), the second
+// set of runs would repeat the first.
+bool AnyNameBeyondAscii(const uint8_t* data, size_t size) {
     MemorySource source(data, size);
     ZipDirectory directory;
     std::string problem;
     if (!ReadZipDirectory(source, directory, problem)) return false;
     for (const ZipEntry& entry : directory.entries)
-        for (char c : entry.name)
-            if (Japanese(static_cast<unsigned char>(c))) return true;
+        if (!IsAscii(entry.name) || !IsAscii(entry.storedName) || !entry.lostCharacters.empty()) return true;
     return false;
 }
 
@@ -90,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > kMostInputBytes) return -1;  // kept out of the corpus
     gData = data;
     gSize = size;
-    UseLeadByteTest(nullptr);
+    UseCodePages({});
     // An archive whose structure cannot be read stops every run at the same
     // place (the listing says so): the listing and one other run take every
     // path there is, in either code page.
@@ -100,10 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int mode = 1; mode < 4; ++mode) RunMode(mode);
     // The listing walks no names: in the double-byte code page it would repeat itself.
-    if (AnyNameHoldsLeadByte(data, size)) {
-        UseLeadByteTest(Japanese);
+    if (AnyNameBeyondAscii(data, size)) {
+        CodePages japanese;
+        japanese.isLeadByte = Japanese;
+        japanese.unicodeToAnsi = JapaneseAnsi;
+        UseCodePages(japanese);
         for (int mode = 1; mode < 4; ++mode) RunMode(mode);
-        UseLeadByteTest(nullptr);
+        UseCodePages({});
     }
     return 0;
 }

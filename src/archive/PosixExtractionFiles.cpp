@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
 #include "archive/CodePage.h"
-#include "archive/ZipEngine.h"
+#include "archive/ExtractionFiles.h"
 
 namespace {
 
@@ -128,8 +129,21 @@ public:
 
 }  // namespace
 
-LeadByteTest SystemLeadByteTest() {
-    return [](unsigned char) { return false; };
+// ISO 8859-1 for both: every byte is the character of the same number.
+CodePages SystemCodePages() {
+    CodePages pages;
+    pages.isLeadByte = [](unsigned char) { return false; };
+    pages.oemToUnicode = [](std::string_view oem) {
+        std::u16string text;
+        for (char c : oem) text += static_cast<unsigned char>(c);
+        return text;
+    };
+    pages.unicodeToAnsi = [](std::u16string_view text, std::string& ansi) {
+        ansi.clear();
+        for (char16_t c : text) ansi += c <= 0xFF ? static_cast<char>(c) : '?';
+        return std::none_of(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; });
+    };
+    return pages;
 }
 
 ExtractionFiles& PlatformExtractionFiles() {

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "archive/CodePage.h"
-#include "archive/ZipEngine.h"
-#include "startup/Errors.h"
-#include "startup/ScopedHandles.h"
+#include "archive/ExtractionFiles.h"
+#include "platform/Errors.h"
+#include "platform/ScopedHandles.h"
 
 namespace {
 
@@ -122,8 +122,46 @@ public:
 
 }  // namespace
 
-LeadByteTest SystemLeadByteTest() {
-    return [](unsigned char byte) { return IsDBCSLeadByteEx(CP_ACP, byte) != 0; };
+namespace {
+
+std::u16string OemText(std::string_view oem) {
+    int length = static_cast<int>(oem.size());
+    int size = length ? MultiByteToWideChar(CP_OEMCP, 0, oem.data(), length, nullptr, 0) : 0;
+    std::u16string text(static_cast<size_t>(std::max(size, 0)), u'\0');
+    if (size > 0) MultiByteToWideChar(CP_OEMCP, 0, oem.data(), length, reinterpret_cast<wchar_t*>(text.data()), size);
+    return text;
+}
+
+bool AnsiText(std::u16string_view text, std::string& ansi) {
+    ansi.clear();
+    if (text.empty()) return true;
+    auto wide = reinterpret_cast<const wchar_t*>(text.data());
+    int length = static_cast<int>(text.size());
+    // Without best fit a character missing from the code page becomes the default
+    // character and is reported, never a look-alike. A UTF-8 code page has every
+    // character and takes no default character.
+    bool utf8 = GetACP() == CP_UTF8;
+    DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* used = utf8 ? nullptr : &usedDefault;
+    int size = WideCharToMultiByte(CP_ACP, flags, wide, length, nullptr, 0, nullptr, used);
+    if (size <= 0) {
+        ansi.assign(text.size(), '?');
+        return false;
+    }
+    ansi.resize(static_cast<size_t>(size));
+    WideCharToMultiByte(CP_ACP, flags, wide, length, ansi.data(), size, nullptr, used);
+    return !usedDefault;
+}
+
+}  // namespace
+
+CodePages SystemCodePages() {
+    CodePages pages;
+    pages.isLeadByte = [](unsigned char byte) { return IsDBCSLeadByteEx(CP_ACP, byte) != 0; };
+    pages.oemToUnicode = OemText;
+    pages.unicodeToAnsi = AnsiText;
+    return pages;
 }
 
 ExtractionFiles& PlatformExtractionFiles() {

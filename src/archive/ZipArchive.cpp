@@ -6,6 +6,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "archive/EntryNames.h"
 #include "archive/ReusedBuffer.h"
 
 namespace {
@@ -20,9 +21,12 @@ constexpr size_t kEndScanBlock = 4096;
 constexpr size_t kLocator64Size = 20;
 constexpr size_t kEnd64Size = 56;
 constexpr size_t kCentralSize = 46;
+constexpr uint32_t kDigitalSignatureSignature = 0x05054b50;
+constexpr size_t kDigitalSignatureSize = 6;
 constexpr size_t kLocalSize = 30;
 constexpr uint16_t kZip64Extra = 0x0001;
 constexpr uint16_t kAesExtra = 0x9901;
+constexpr uint16_t kUnicodePathExtra = 0x7075;
 constexpr uint16_t kAesMethod = 99;
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -49,9 +53,10 @@ struct Zip64Fields {
     uint64_t* offset = nullptr;
 };
 
-// Walks the extra blocks: ZIP64 sizes and offset, and the AES block.
+// Walks the extra blocks: ZIP64 sizes and offset, the AES block and the
+// Unicode Path block (whose data `unicodePath` is left pointing at).
 bool ReadExtraBlocks(const uint8_t* extra, size_t length, Zip64Fields fields, ZipEntry* aesEntry,
-                     std::string& problem) {
+                     std::string_view* unicodePath, std::string& problem) {
     size_t at = 0;
     while (at + 4 <= length) {
         uint16_t id = Get16(extra + at);
@@ -72,16 +77,27 @@ bool ReadExtraBlocks(const uint8_t* extra, size_t length, Zip64Fields fields, Zi
         } else if (id == kAesExtra && aesEntry && blockSize >= 7) {
             aesEntry->encryption = ZipEncryption::Aes;
             aesEntry->method = Get16(block + 5);
+        } else if (id == kUnicodePathExtra && unicodePath) {
+            *unicodePath = std::string_view(reinterpret_cast<const char*>(block), blockSize);
         }
         at += 4 + blockSize;
     }
     return true;
 }
 
-struct EndRecord {
+// What an end record says; in the classic record a field of all ones leaves
+// the value to the ZIP64 end record.
+struct EndFields {
+    uint64_t disk = 0;
+    uint64_t directoryDisk = 0;    // the disk the central directory starts on
+    uint64_t diskEntries = 0;      // entries on this disk
     uint64_t entryCount = 0;
     uint64_t directorySize = 0;
     uint64_t directoryOffset = 0;  // as declared, before any prefix is accounted for
+};
+
+struct EndRecord {
+    EndFields fields;
     uint64_t directoryEnd = 0;     // where the central directory really ends in the file
     std::string comment;
 };
@@ -123,19 +139,20 @@ bool FindEndRecord(ArchiveSource& source, EndRecord& end, uint64_t& endOffset, s
     uint8_t p[kEndSize];
     if (!LocateEndRecord(source, endOffset, problem) || !ReadBytes(source, endOffset, kEndSize, p, problem))
         return false;
-    if (Get16(p + 4) != 0 || Get16(p + 6) != 0 || Get16(p + 8) != Get16(p + 10)) {
-        problem = "it is split over several volumes, which is not supported";
-        return false;
-    }
-    end.entryCount = Get16(p + 10);
-    end.directorySize = Get32(p + 12);
-    end.directoryOffset = Get32(p + 16);
+    end.fields = {Get16(p + 4), Get16(p + 6), Get16(p + 8), Get16(p + 10), Get32(p + 12), Get32(p + 16)};
     end.comment.resize(Get16(p + 20));
     if (!ReadBytes(source, endOffset + kEndSize, end.comment.size(), reinterpret_cast<uint8_t*>(end.comment.data()),
                    problem))
         return false;
     end.directoryEnd = endOffset;
     return true;
+}
+
+// The ZIP64 record's value stands where the classic record's field is all ones;
+// elsewhere the two must agree. False when they do not.
+bool MergeEndField(uint64_t& classic, uint64_t allOnes, uint64_t zip64) {
+    if (classic == allOnes) classic = zip64;
+    return classic == zip64;
 }
 
 // The ZIP64 end record, when a locator stands right before the end record.
@@ -161,13 +178,14 @@ bool ReadEnd64Record(ArchiveSource& source, uint64_t endOffset, EndRecord& end, 
         }
     }
     const uint8_t* p = record;
-    if (Get32(p + 16) != 0 || Get32(p + 20) != 0 || Get64(p + 24) != Get64(p + 32)) {
-        problem = "it is split over several volumes, which is not supported";
+    EndFields& f = end.fields;
+    if (!MergeEndField(f.disk, 0xFFFF, Get32(p + 16)) || !MergeEndField(f.directoryDisk, 0xFFFF, Get32(p + 20)) ||
+        !MergeEndField(f.diskEntries, 0xFFFF, Get64(p + 24)) || !MergeEndField(f.entryCount, 0xFFFF, Get64(p + 32)) ||
+        !MergeEndField(f.directorySize, 0xFFFFFFFF, Get64(p + 40)) ||
+        !MergeEndField(f.directoryOffset, 0xFFFFFFFF, Get64(p + 48))) {
+        problem = "its end record and its ZIP64 end record disagree";
         return false;
     }
-    end.entryCount = Get64(p + 32);
-    end.directorySize = Get64(p + 40);
-    end.directoryOffset = Get64(p + 48);
     end.directoryEnd = recordOffset;
     return true;
 }
@@ -192,26 +210,44 @@ bool ReadCentralRecord(const uint8_t* bytes, size_t size, size_t& at, uint64_t p
     entry.packedSize = Get32(p + 20);
     entry.size = Get32(p + 24);
     entry.localHeaderOffset = Get32(p + 42);
-    entry.name.assign(reinterpret_cast<const char*>(p + kCentralSize), nameLength);
+    entry.storedName.assign(reinterpret_cast<const char*>(p + kCentralSize), nameLength);
     if (entry.flags & 0x0001)
         entry.encryption = (entry.flags & 0x0040) ? ZipEncryption::Strong : ZipEncryption::Traditional;
     Zip64Fields fields;
     if (entry.size == 0xFFFFFFFF) fields.size = &entry.size;
     if (entry.packedSize == 0xFFFFFFFF) fields.packedSize = &entry.packedSize;
     if (entry.localHeaderOffset == 0xFFFFFFFF) fields.offset = &entry.localHeaderOffset;
-    if (!ReadExtraBlocks(p + kCentralSize + nameLength, extraLength, fields, &entry, problem)) {
-        problem = "entry \"" + entry.name + "\": " + problem;
+    StoredName stored{entry.storedName, entry.flags, Get16(p + 4), Get32(p + 38), {}};
+    bool extraRead =
+        ReadExtraBlocks(p + kCentralSize + nameLength, extraLength, fields, &entry, &stored.unicodePath, problem);
+    entry.name = AnsiEntryName(stored, entry.lostCharacters);
+    if (!extraRead) {
+        problem = "entry \"" + PrintableName(entry.name) + "\": " + problem;
         return false;
     }
     if (entry.method == kAesMethod && entry.encryption != ZipEncryption::Aes)
         entry.encryption = ZipEncryption::Aes;  // method 99 without its block: still AES
     if (entry.localHeaderOffset > fileSize - prefix || entry.packedSize > fileSize) {
-        problem = "entry \"" + entry.name + "\" points outside the archive";
+        problem = "entry \"" + PrintableName(entry.name) + "\" points outside the archive";
         return false;
     }
     entry.localHeaderOffset += prefix;
     at += kCentralSize + nameLength + extraLength + commentLength;
     return true;
+}
+
+bool IsSplit(const EndFields& fields) {
+    return fields.disk != 0 || fields.directoryDisk != 0 || fields.diskEntries != fields.entryCount;
+}
+
+bool CentralRecordAt(const uint8_t* bytes, size_t size, size_t at) {
+    return at + 4 <= size && Get32(bytes + at) == kCentralSignature;
+}
+
+// A digital signature may close the central directory, after its last record.
+bool DigitalSignatureFills(const uint8_t* bytes, size_t size, size_t at) {
+    return at + kDigitalSignatureSize <= size && Get32(bytes + at) == kDigitalSignatureSignature &&
+           at + kDigitalSignatureSize + Get16(bytes + at + 4) == size;
 }
 
 }  // namespace
@@ -222,28 +258,46 @@ bool ReadZipDirectory(ArchiveSource& source, ZipDirectory& directory, std::strin
     if (!FindEndRecord(source, end, endOffset, problem)) return false;
     directory.comment = end.comment;
     if (!ReadEnd64Record(source, endOffset, end, problem)) return false;
+    const EndFields& fields = end.fields;
+    if (IsSplit(fields)) {
+        problem = "it is split over several volumes, which is not supported";
+        return false;
+    }
     // Data put before the archive (a self-extractor's stub) shifts every offset alike.
-    if (end.directorySize > end.directoryEnd || end.directoryOffset > end.directoryEnd - end.directorySize) {
+    if (fields.directorySize > end.directoryEnd || fields.directoryOffset > end.directoryEnd - fields.directorySize) {
         problem = "its central directory lies outside the file";
         return false;
     }
-    directory.directoryStart = end.directoryEnd - end.directorySize;
-    uint64_t prefix = directory.directoryStart - end.directoryOffset;
-    if (end.entryCount > end.directorySize / kCentralSize) {
-        problem = "its central directory is damaged";
-        return false;
-    }
-    size_t size = static_cast<size_t>(end.directorySize);
+    directory.directoryStart = end.directoryEnd - fields.directorySize;
+    uint64_t prefix = directory.directoryStart - fields.directoryOffset;
+    size_t size = static_cast<size_t>(fields.directorySize);
     ReusedBuffer buffer;
     uint8_t* bytes = buffer.Get(size);
     if (!ReadBytes(source, directory.directoryStart, size, bytes, problem)) return false;
     directory.entries.clear();
-    directory.entries.reserve(static_cast<size_t>(end.entryCount));
+    directory.entries.reserve(static_cast<size_t>(std::min<uint64_t>(fields.entryCount, size / kCentralSize)));
+    // Every record the directory's bytes hold is read, so that the end record's
+    // count can be held against them: a count too low would leave files out.
     size_t at = 0;
-    for (uint64_t i = 0; i < end.entryCount; ++i) {
+    while (CentralRecordAt(bytes, size, at)) {
         ZipEntry entry;
         if (!ReadCentralRecord(bytes, size, at, prefix, source.Size(), entry, problem)) return false;
         directory.entries.push_back(std::move(entry));
+    }
+    bool filled = at == size || DigitalSignatureFills(bytes, size, at);
+    if (!filled && directory.entries.size() < fields.entryCount) {
+        problem = "its central directory is damaged";
+        return false;
+    }
+    if (directory.entries.size() != fields.entryCount) {
+        problem = "its end record counts " + std::to_string(fields.entryCount) +
+                  " entries, but its central directory holds " + std::to_string(directory.entries.size());
+        return false;
+    }
+    if (!filled) {
+        problem = "its end record gives its central directory " + std::to_string(size) +
+                  " bytes, but its last entry ends after " + std::to_string(at);
+        return false;
     }
     return true;
 }
@@ -267,7 +321,7 @@ std::string_view CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, 
     uint8_t* nameAndExtra = variable.Get(nameLength + extraLength);
     if (!ReadBytes(source, variableOffset, nameLength + extraLength, nameAndExtra, problem))
         return "its local header is cut short";
-    if (std::string_view(reinterpret_cast<const char*>(nameAndExtra), nameLength) != entry.name)
+    if (std::string_view(reinterpret_cast<const char*>(nameAndExtra), nameLength) != entry.storedName)
         return "its local header names another file";
     uint16_t flags = Get16(p + 6);
     uint16_t method = Get16(p + 8);
@@ -279,7 +333,7 @@ std::string_view CheckLocalHeader(ArchiveSource& source, const ZipEntry& entry, 
     Zip64Fields fields;
     if (size == 0xFFFFFFFF) fields.size = &size;
     if (packedSize == 0xFFFFFFFF) fields.packedSize = &packedSize;
-    if (!ReadExtraBlocks(nameAndExtra + nameLength, extraLength, fields, nullptr, problem))
+    if (!ReadExtraBlocks(nameAndExtra + nameLength, extraLength, fields, nullptr, nullptr, problem))
         return "its local header is damaged";
     // With a data descriptor (and AES for the CRC) the local header may leave a field at zero.
     bool deferred = (flags & 0x0008) != 0;

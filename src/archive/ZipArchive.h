@@ -13,7 +13,9 @@
 enum class ZipEncryption { None, Traditional, Aes, Strong };
 
 struct ZipEntry {
-    std::string name;           // raw bytes, as stored in the central directory
+    std::string name;           // in the system's ANSI code page (EntryNames.h)
+    std::string_view lostCharacters;  // why a '?' in the name stands for a character, when one may
+    std::string storedName;     // the bytes of the central directory, which the local header repeats
     uint16_t flags = 0;
     uint16_t method = 0;        // for AES entries, the method of the data under the encryption
     ZipEncryption encryption = ZipEncryption::None;

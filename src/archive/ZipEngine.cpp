@@ -295,7 +295,7 @@ std::string Session::TargetPath(const std::vector<std::string>& parts, bool entr
 void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
     std::string shown = PrintableName(entry.name);
     std::vector<std::string> parts;
-    std::string refusal = EntryNameRefusal(entry.name, flags_.useFolderNames != 0, parts);
+    std::string refusal = EntryNameRefusal(entry.name, flags_.useFolderNames != 0, parts, entry.lostCharacters);
     if (!refusal.empty()) return Refuse(shown, refusal, kUnzipWarning);
     if (entry.IsFolder()) {
         if (!parts.empty() && !Testing() && !TargetPath(parts, true).empty()) Print("   creating: " + shown);

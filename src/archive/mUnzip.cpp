@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "archive/cUnzip.h"
-#include "database/Text.h"
+#include "platform/Text.h"
 
 cUnzip* gActiveUnzip = nullptr;
 bool gPasswordRefused = false;

@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include "database/DatabaseFormat.h"
-#include "database/FileOps.h"
-#include "database/Listing.h"
-#include "database/StockCars.h"
-#include "database/Text.h"
-#include "database/TextFile.h"
-#include "startup/GameInstall.h"
-#include "startup/frmStatus.h"
+#include "game/GameInstall.h"
+#include "game/StockCars.h"
+#include "platform/FileOps.h"
+#include "platform/Listing.h"
+#include "platform/Notices.h"
+#include "platform/Text.h"
+#include "platform/TextFile.h"
 
 OneBasedTable<PlaceholderEntry> gPlaceholders;
 OneBasedTable<PlaceholderEntry> gAppliedPlaceholders;

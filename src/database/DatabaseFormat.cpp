@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "database/Settings.h"
-#include "database/Text.h"
+#include "platform/Text.h"
 
 namespace {
 

@@ -5,6 +5,3 @@
 // The value of the first entry whose key equals `key` in the lines of `text`,
 // or the empty text. Lines end with CR LF.
 std::string FindSetting(const std::string& text, const std::string& key);
-
-// The same lookup in the file gAppDir + fileName, read afresh on every call.
-std::string ReadSetting(const std::string& key, const std::string& fileName);

@@ -5,15 +5,15 @@
 #include <cstring>
 
 #include "database/CarDatabase.h"
-#include "database/FileOps.h"
-#include "database/Journal.h"
-#include "database/Listing.h"
+#include "platform/FileOps.h"
+#include "operations/Journal.h"
+#include "platform/Listing.h"
 #include "operations/CarFolderComparison.h"
-#include "startup/Errors.h"
-#include "startup/GameInstall.h"
-#include "startup/ScopedHandles.h"
-#include "startup/frmStatus.h"
-#include "ui/CarFolderRebuild.h"
+#include "platform/Errors.h"
+#include "game/GameInstall.h"
+#include "platform/ScopedHandles.h"
+#include "platform/Notices.h"
+#include "operations/CarFolderRebuild.h"
 
 namespace {
 

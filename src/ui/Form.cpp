@@ -1,6 +1,6 @@
 #include "ui/Form.h"
 
-#include "startup/Host.h"
+#include "platform/Host.h"
 
 HWND Form::AddChild(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
                     DWORD exStyle) const {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "startup/ScopedHandles.h"
+#include "platform/ScopedHandles.h"
 
 // Pixels per logical inch of the screen (96 at 100 %, 120 at 125 %, 144 at 150 %).
 int ScreenDpi();

@@ -1,12 +1,9 @@
 #include "ui/mExternal.h"
 
-#include "ui/frmAbout.h"
-
 namespace {
 
 constexpr char kObjectPointer[] = "ObjectPointer";
 constexpr char kOldWindowProc[] = "OldWindowProc";
-constexpr UINT kAboutCommand = 1000;
 constexpr char kRemoveCarsEntry[] = "&Remove Add-on Cars...";
 constexpr char kCheckCarsEntry[] = "&Check Car Folders...";
 
@@ -47,11 +44,7 @@ void AddSystemMenuEntries(HWND mainWindow, WindowMessageHandler* mainObject) {
     if (AppendMenuA(systemMenu, MF_STRING, kAboutCommand, "&About...")) HookWindow(mainWindow, mainObject);
 }
 
-LRESULT HandleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SYSCOMMAND && wParam == kAboutCommand) {
-        ShowAboutBox(window);
-        return 1;
-    }
+LRESULT CallPreviousProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto oldProc = reinterpret_cast<WNDPROC>(GetPropA(window, kOldWindowProc));
     return CallWindowProcA(oldProc, window, message, wParam, lParam);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/Errors.h"
-#include "startup/Host.h"
+#include "platform/Errors.h"
+#include "platform/Host.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
 #include "ui/mExternal.h"

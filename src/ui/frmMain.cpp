@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "addon/AddCar.h"
 #include "database/CarDatabase.h"
-#include "startup/Errors.h"
-#include "startup/Host.h"
-#include "startup/frmStatus.h"
-#include "ui/Apply.h"
+#include "operations/Apply.h"
+#include "platform/Errors.h"
+#include "platform/Host.h"
+#include "ui/AddCar.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
+#include "ui/frmAbout.h"
 #include "ui/frmCheckCars.h"
 #include "ui/frmRemoveCars.h"
+#include "ui/frmStatus.h"
 #include "ui/mExternal.h"
 
 namespace {
@@ -97,9 +98,7 @@ public:
     void RefreshCarChoices();
     void AddPackages(const std::vector<std::string>& packages);
 
-    LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-        return HandleMainWindowMessage(window, message, wParam, lParam);
-    }
+    LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void PointerOver(HWND control);
 
@@ -118,6 +117,7 @@ private:
     bool MayClose();
     void Close();
     void FilesDropped(HDROP drop);
+    void ShowAbout();
     void RemoveCars();
     void CheckCarFolders();
     void ShowCarNumbersAgain();
@@ -300,6 +300,27 @@ void frmMain::FilesDropped(HDROP drop) {
     AddPackages(files);
 }
 
+// The system menu's own entries, all in this one place: each runs as a command.
+LRESULT frmMain::HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SYSCOMMAND && wParam == kAboutCommand) {
+        ShowAbout();
+        return 1;
+    }
+    if (message == WM_SYSCOMMAND && wParam == kRemoveCarsCommand) {
+        RemoveCars();
+        return 0;
+    }
+    if (message == WM_SYSCOMMAND && wParam == kCheckCarsCommand) {
+        CheckCarFolders();
+        return 0;
+    }
+    return CallPreviousProcedure(window, message, wParam, lParam);
+}
+
+void frmMain::ShowAbout() {
+    RunCommand("The About box could not be shown.", [this] { ShowAboutBox(window_); });
+}
+
 void frmMain::RemoveCars() {
     RunCommand("Removing the car failed.", [this] {
         if (ShowRemoveCars(window_)) ShowCarNumbersAgain();
@@ -372,7 +393,7 @@ void frmMain::RunCommand(const std::string& failureText, const std::function<voi
 void frmMain::SetCommandsEnabled(bool enabled) {
     for (HWND control : {lv_, cmdRun_, cmdAddCar_, cmdApply_, cmdClose_}) EnableWindow(control, enabled);
     EnableWindow(cboCar_, enabled && choicesOpen_);
-    for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand, kCheckCarsCommand})
+    for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand, kCheckCarsCommand, kAboutCommand})
         EnableMenuItem(GetSystemMenu(window_, FALSE), entry, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     // The pointer shows that nothing can be dropped while a command runs.
     AcceptDroppedFiles(window_, enabled);
@@ -484,14 +505,6 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (focus == button) return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
             return 0;
         }
-        case WM_SYSCOMMAND:
-            if (wParam == kCheckCarsCommand) {
-                CheckCarFolders();
-                return 0;
-            }
-            if (wParam != kRemoveCarsCommand) break;
-            RemoveCars();
-            return 0;
         case WM_DROPFILES:
             FilesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;

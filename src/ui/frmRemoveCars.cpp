@@ -5,10 +5,10 @@
 #include <string>
 
 #include "database/CarDatabase.h"
-#include "database/CarRemoval.h"
-#include "database/CarStoreRemoval.h"
-#include "startup/Errors.h"
-#include "startup/Host.h"
+#include "database/CarTableEdits.h"
+#include "operations/CarStoreRemoval.h"
+#include "platform/Errors.h"
+#include "platform/Host.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
 #include "ui/mExternal.h"

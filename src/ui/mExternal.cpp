@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "startup/Host.h"
+#include "platform/Host.h"
 
 void FlattenColumnHeaders(HWND list) {
     auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));

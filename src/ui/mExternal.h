@@ -18,18 +18,18 @@ void HookWindow(HWND window, WindowMessageHandler* object);
 void UnhookWindow(HWND window);
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The system-menu entries that the main window's own procedure handles.
+// The main window's system-menu entries.
+constexpr UINT kAboutCommand = 1000;
 constexpr UINT kRemoveCarsCommand = 1010;
 constexpr UINT kCheckCarsCommand = 1020;
 
 // The main window's load step: at the end of the system menu a separator,
 // "&Remove Add-on Cars..." (1010), "&Check Car Folders..." (1020), a separator
-// and "&About..." (1000), then the subclassing that lets the About entry open
-// the About box.
+// and "&About..." (1000), then the subclassing that lets the main object's
+// HandleWindowMessage see the entries.
 void AddSystemMenuEntries(HWND mainWindow, WindowMessageHandler* mainObject);
-// The body of the main window's HandleWindowMessage: the About entry opens the
-// About box (answering 1); every other message goes to the old procedure.
-LRESULT HandleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Passes a message of a hooked window to the procedure it had before HookWindow.
+LRESULT CallPreviousProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Flat, unpressable column headers.
 void FlattenColumnHeaders(HWND list);

@@ -39,3 +39,13 @@ public:
     JapaneseCodePage(const JapaneseCodePage&) = delete;
     JapaneseCodePage& operator=(const JapaneseCodePage&) = delete;
 };
+
+// The code pages of western Windows in place of the system's while it lives:
+// ANSI 1252, and OEM 437 (the United States) or 850 (western Europe).
+class WesternCodePages {
+public:
+    explicit WesternCodePages(int oem);
+    ~WesternCodePages();
+    WesternCodePages(const WesternCodePages&) = delete;
+    WesternCodePages& operator=(const WesternCodePages&) = delete;
+};

@@ -34,6 +34,14 @@ TEST(ZipArchive, ReadsCommentsZip64AndPrefixedArchives) {
     for (const EntryLayout& layout : CheckEntryLayout(source, shifted)) EXPECT_EQ(layout.problem, "");
 }
 
+TEST(ZipArchive, ADigitalSignatureMayCloseTheCentralDirectory) {
+    std::string problem;
+    ZipDirectory directory = Read(Bytes("signed-directory.zip"), problem);
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(directory.entries.size(), 1u);
+    EXPECT_EQ(directory.entries[0].name, "a.txt");
+}
+
 // The fixture ends with its comment, so every cut loses (part of) its end
 // record: each must be refused, and the layout check must still be safe.
 TEST(ZipArchive, EveryCutOfAnArchiveIsRefused) {

@@ -145,6 +145,7 @@ TEST_F(Engine, ArchivesOfRealArchiversLandFlatInTheFolder) {
         {"py-deflated.zip", kCar},
         {"py-zip64.zip", kCar},
         {"py-zip64-end.zip", kCar},
+        {"py-end-ffff.zip", kCar},
         {"py-descriptor.zip", kCar},
         {"py-prefixed.zip", kCar},
         {"py-comment.zip", kCar},
@@ -372,6 +373,12 @@ TEST_F(Engine, MaliciousArchivesAreRefusedWithAMessage) {
         {"truncated-archive.zip", kUnzipNoZip, "no end record", {}},
         {"not-a-zip.zip", kUnzipNoZip, "no end record", {}},
         {"empty.zip", kUnzipWarning, "holds no files", {}},
+        {"short-count.zip", kUnzipNoZip, "its end record counts 2 entries, but its central directory holds 3", {}},
+        {"long-count.zip", kUnzipNoZip, "its end record counts 4 entries, but its central directory holds 3", {}},
+        {"directory-size.zip", kUnzipNoZip, "gives its central directory 63 bytes, but its last entry ends after 51",
+         {}},
+        {"end-ffff-alone.zip", kUnzipNoZip, "split over several volumes", {}},
+        {"end64-disagrees.zip", kUnzipNoZip, "its end record and its ZIP64 end record disagree", {}},
         {"missing.zip", kUnzipNoZip, "cannot open the archive", {}},
     };
     for (int useFolderNames : {0, 1}) {
@@ -417,6 +424,58 @@ TEST_F(Engine, EveryBadNameIsRefusedOnItsOwnLine) {
     EXPECT_EQ(Run("bad-names.zip"), kUnzipWarning);
     EXPECT_TRUE(slots.ProblemPrinted("skipping: ../evil.txt  refused: it climbs out"));
     EXPECT_TRUE(slots.ProblemPrinted("skipping: C:drive.txt  refused: it starts with a drive letter"));
+}
+
+// Names are read in UTF-8 or the OEM code page as their writer marked them and
+// land in the ANSI code page (1252 here, with OEM 437). Files are looked at by
+// their ANSI names, as the program sees them.
+TEST_F(Engine, NamesLandInTheAnsiCodePage) {
+    WesternCodePages western(437);
+    const std::string leame = "L\xE9" "ame.txt", citroen = "Citro\xEBn.tex";
+    const struct {
+        const char* archive;
+        std::vector<std::pair<std::string, std::string>> files;  // name, content
+    } cases[] = {
+        {"py-utf8-names.zip", {{leame, "Lee me.\r\n"}, {citroen, "texture"}, {"car.ini", "car"}}},
+        {"7z-utf8-names.zip", {{leame, "Lee me.\r\n"}, {citroen, "texture"}, {"car.ini", "car"}}},
+        {"oem-names.zip", {{leame, "Lee me.\r\n"}, {citroen, "texture"}, {"car.ini", "car"}}},
+        {"py-unicode-path.zip", {{leame, "unicode"}, {"renamed.txt", "unicode"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        Afresh();
+        EXPECT_EQ(Run(c.archive), kUnzipOk) << testing::PrintToString(slots.printed);
+        EXPECT_EQ(Extracted().size(), c.files.size());
+        for (const auto& [name, content] : c.files)
+            EXPECT_EQ(ReadWhole(ScratchFolder::Join(scratch->Out(), name)), content) << name;
+        EXPECT_THAT(slots.serviced, Contains(leame));
+    }
+    flags.listOnly = 1;
+    slots = Slots();
+    EXPECT_EQ(Run("oem-names.zip"), kUnzipOk);
+    ASSERT_EQ(slots.listed.size(), 3u);
+    EXPECT_EQ(slots.listed[0].path, citroen);
+    flags.listOnly = 0;
+    Afresh();
+    EXPECT_EQ(Run("py-utf8-names.zip", {leame}), kUnzipOk) << "included by its ANSI name";
+    EXPECT_EQ(Extracted().size(), 1u);
+}
+
+// A kanji has no place in code page 1252: a file named with it is refused and
+// says why; a folder named with it is thrown away unless folder names are used.
+TEST_F(Engine, ANameTheAnsiCodePageCannotHoldIsRefusedWhereItIsWritten) {
+    WesternCodePages western(437);
+    const char* why = "refused: its name holds a character that the system's ANSI code page cannot hold";
+    EXPECT_EQ(Run("py-utf8-unheld.zip"), kUnzipWarning);
+    EXPECT_THAT(Extracted(), ElementsAre("car.ini"));
+    EXPECT_THAT(slots.Problems(), ElementsAre(std::string("skipping: ?.txt  ") + why));
+    Afresh();
+    flags.useFolderNames = 1;
+    EXPECT_EQ(Run("py-utf8-unheld.zip"), kUnzipWarning);
+    EXPECT_THAT(Extracted(), IsEmpty());
+    EXPECT_THAT(slots.Problems(), ElementsAre(std::string("skipping: ?/car.ini  ") + why,
+                                              std::string("skipping: ?.txt  ") + why));
+    ExpectNothingOutside();
 }
 
 #if !defined(_WIN32)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/mMain.h"
 #include "database/CarDatabase.h"
-#include "database/StockCars.h"
-#include "startup/GameInstall.h"
-#include "startup/mMain.h"
+#include "game/GameInstall.h"
+#include "game/StockCars.h"
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"

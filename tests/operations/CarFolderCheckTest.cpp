@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "database/CarDatabase.h"
-#include "database/JournalFormat.h"
+#include "operations/JournalFormat.h"
 #include "operations/CarFolderCheck.h"
-#include "startup/Errors.h"
-#include "startup/frmStatus.h"
+#include "platform/Errors.h"
+#include "ui/frmStatus.h"
 #include "support/FakeHost.h"
 #include "support/LockedFile.h"
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
-#include "ui/Apply.h"
-#include "ui/SampleGame.h"
+#include "operations/Apply.h"
+#include "support/SampleGame.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;

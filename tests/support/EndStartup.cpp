@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "startup/frmStatus.h"
 #include "ui/frmMain.h"
+#include "ui/frmStatus.h"
 
 void EndStartup() {
     if (MainWindowHandle()) DestroyWindow(MainWindowHandle());

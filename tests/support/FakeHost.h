@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/Host.h"
+#include "platform/Host.h"
 
 struct ProgramEnded {};
 

@@ -1,6 +1,6 @@
 #include "support/StatusNotices.h"
 
-#include "startup/frmStatus.h"
+#include "ui/frmStatus.h"
 
 namespace {
 

@@ -3,10 +3,14 @@
 
 #include <gmock/gmock.h>
 
+#include "ui/frmStatus.h"
+
 int main(int argc, char** argv) {
     // Like the program: a drive without a medium must not raise a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     InitCommonControls();
+    // The notices go where the program's go.
+    InstallNoticeBoard(&StatusNoticeBoard());
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

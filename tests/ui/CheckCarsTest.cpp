@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "database/CarDatabase.h"
-#include "startup/Errors.h"
-#include "startup/frmStatus.h"
+#include "platform/Errors.h"
+#include "ui/frmStatus.h"
 #include "support/DialogScript.h"
 #include "support/EndStartup.h"
 #include "support/FakeHost.h"
@@ -19,7 +19,7 @@
 #include "support/Pointer.h"
 #include "support/StatusNotices.h"
 #include "support/Texts.h"
-#include "ui/SampleGame.h"
+#include "support/SampleGame.h"
 #include "ui/frmCheckCars.h"
 #include "ui/frmMain.h"
 

@@ -8,14 +8,14 @@
 
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
-#include "startup/GameInstall.h"
-#include "startup/frmStatus.h"
+#include "game/GameInstall.h"
+#include "operations/Apply.h"
 #include "support/FakeHost.h"
+#include "support/SampleGame.h"
 #include "support/Texts.h"
-#include "ui/Apply.h"
 #include "support/WindowRefusal.h"
-#include "ui/SampleGame.h"
 #include "ui/frmMain.h"
+#include "ui/frmStatus.h"
 #include "ui/mExternal.h"
 
 using testing::ElementsAre;
@@ -597,22 +597,28 @@ TEST_F(MainWindowTest, ANoticeThatCannotBeMadeFailsItsCommand) {
 }
 
 // While Apply runs and lets events through, nothing starts a second command.
+constexpr UINT kMenuEntries[] = {SC_CLOSE, kRemoveCarsCommand, kAboutCommand};
+
 TEST_F(MainWindowTest, NoSecondCommandStartsWhileOneRuns) {
     RunWindowStage(96);
     SelectRow(1);
     PickCar(4);
     bool tried = false;
     std::vector<std::pair<int, bool>> enabledDuringApply;
-    UINT closeBoxState = 0;
+    std::vector<UINT> menuStates;
     host.onPump = [&] {
         if (tried) return;
         tried = true;
         for (int id : {kMainList, kMainCarChoice, kMainRun, kMainAddCar, kMainApply, kMainClose})
             enabledDuringApply.emplace_back(id, IsWindowEnabled(Control(id)));
-        closeBoxState = GetMenuState(GetSystemMenu(MainWindowHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND);
+        for (UINT entry : kMenuEntries)
+            menuStates.push_back(GetMenuState(GetSystemMenu(MainWindowHandle(), FALSE), entry, MF_BYCOMMAND));
         for (int id : {kMainApply, kMainRun, kMainAddCar, kMainClose})
             SendMessageA(MainWindowHandle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(Control(id)));
+        // Neither system-menu entry opens its modal window inside the copying.
+        for (UINT entry : {kAboutCommand, kRemoveCarsCommand})
+            SendMessageA(MainWindowHandle(), WM_SYSCOMMAND, entry, 0);
         SendMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
     };
 
@@ -620,7 +626,8 @@ TEST_F(MainWindowTest, NoSecondCommandStartsWhileOneRuns) {
 
     ASSERT_TRUE(tried);
     for (const auto& [id, enabled] : enabledDuringApply) EXPECT_FALSE(enabled) << "control " << id;
-    EXPECT_TRUE(closeBoxState & MF_GRAYED);
+    ASSERT_EQ(menuStates.size(), std::size(kMenuEntries));
+    for (UINT state : menuStates) EXPECT_TRUE(state & MF_GRAYED);
     EXPECT_TRUE(host.asked.empty());
     EXPECT_TRUE(host.shellCalls.empty());
     EXPECT_TRUE(host.dialogRequests.empty());
@@ -628,7 +635,8 @@ TEST_F(MainWindowTest, NoSecondCommandStartsWhileOneRuns) {
     EXPECT_FALSE(HasPendingChanges());
     for (int id : {kMainList, kMainCarChoice, kMainRun, kMainAddCar, kMainApply, kMainClose})
         EXPECT_TRUE(IsWindowEnabled(Control(id))) << "control " << id;
-    EXPECT_FALSE(GetMenuState(GetSystemMenu(MainWindowHandle(), FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    for (UINT entry : kMenuEntries)
+        EXPECT_FALSE(GetMenuState(GetSystemMenu(MainWindowHandle(), FALSE), entry, MF_BYCOMMAND) & MF_GRAYED) << entry;
 }
 
 TEST_F(MainWindowTest, FailedApplyIsReportedOnceAndTheWindowGoesOn) {

@@ -10,15 +10,15 @@
 
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
-#include "database/JournalFormat.h"
-#include "startup/frmStatus.h"
+#include "operations/JournalFormat.h"
 #include "support/DialogScript.h"
 #include "support/FakeHost.h"
 #include "support/Pointer.h"
+#include "support/SampleGame.h"
 #include "support/Texts.h"
-#include "ui/SampleGame.h"
 #include "ui/frmMain.h"
 #include "ui/frmRemoveCars.h"
+#include "ui/frmStatus.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;

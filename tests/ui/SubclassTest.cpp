@@ -12,8 +12,9 @@
 
 namespace {
 
-// Stands in for the main window object: every message goes through the main
-// window's handling, and one chosen message fails.
+// Stands in for the main window object: the About entry opens the About box,
+// every other message goes on to the window's own procedure, and one chosen
+// message fails.
 class TestMainObject : public WindowMessageHandler {
 public:
     int calls = 0;
@@ -21,7 +22,11 @@ public:
     LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         ++calls;
         if (failOn && message == failOn) throw std::runtime_error("handler failed");
-        return HandleMainWindowMessage(window, message, wParam, lParam);
+        if (message == WM_SYSCOMMAND && wParam == kAboutCommand) {
+            ShowAboutBox(window);
+            return 1;
+        }
+        return CallPreviousProcedure(window, message, wParam, lParam);
     }
 };
 

@@ -1,0 +1,115 @@
+#include "app/mMain.h"
+
+#include <windows.h>
+
+#include "app/CommandLine.h"
+#include "app/Elevation.h"
+#include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
+#include "game/GameInstall.h"
+#include "operations/Recovery.h"
+#include "platform/Errors.h"
+#include "platform/Host.h"
+#include "platform/Listing.h"
+#include "platform/cRegistry.h"
+#include "ui/frmAbout.h"
+#include "ui/frmMain.h"
+#include "ui/frmStatus.h"
+
+namespace {
+
+constexpr char kGameKey[] = "SOFTWARE\\EA Games\\Need For Speed Hot Pursuit 2";
+
+void FindGame() {
+    cRegistry registry;
+    registry.ClassKey(HKEY_LOCAL_MACHINE);
+    registry.SectionKey(kGameKey);
+    if (!registry.KeyExists()) {
+        Ask(nullptr, "NFS Hot Pursuit 2 doesn't appear to be installed on this computer.", "Error",
+            MB_OK | MB_ICONEXCLAMATION);
+        EndProgramAtOnce();
+    }
+    registry.ValueKey("Install Dir");
+    gGameDir = registry.Value().ToText();
+    if (!IsGameFolder(gGameDir))
+        Ask(nullptr, "The NFS Hot Pursuit 2 installation appears to be corrupt. Please reinstall it.", "Error",
+            MB_OK | MB_ICONEXCLAMATION);
+    registry.ValueKey("CD Drive");
+    gRegistryCdDrive = registry.Value().ToText();
+    gCdDrive = gRegistryCdDrive;
+}
+
+}  // namespace
+
+std::string AppDirFromFolder(const std::string& folder) {
+    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+}
+
+StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments) {
+    StartupDecisions decisions;
+    std::string probe = " " + arguments + " ";
+    decisions.reconfigure = !OrdinaryFileExists(appDir + kAssignmentFile) ||
+                            !OrdinaryFileExists(appDir + kCarListFile) ||
+                            !OrdinaryFileExists(appDir + kPlaceholderListFile) ||
+                            probe.find(" -config ") != std::string::npos;
+    decisions.generate = decisions.reconfigure || !EntryExists(appDir + "cardata");
+    return decisions;
+}
+
+std::vector<std::string> PackagesNamedIn(const std::string& arguments) {
+    std::vector<std::string> packages;
+    for (const std::string& word : ArgumentWords(arguments)) {
+        DWORD attributes = GetFileAttributesA(word.c_str());
+        if (word == "-config" || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        DWORD length = GetFullPathNameA(word.c_str(), 0, nullptr, nullptr);
+        std::string path(length, '\0');
+        path.resize(GetFullPathNameA(word.c_str(), length, path.data(), nullptr));
+        packages.push_back(path);
+    }
+    return packages;
+}
+
+void Main(const std::string& exeFolder, const std::string& arguments) {
+    // Read before anything can change the current folder.
+    std::vector<std::string> packages = PackagesNamedIn(arguments);
+    // What start-up knows before it asks anything: the store paths are whole from the start.
+    gAppDir = AppDirFromFolder(exeFolder);
+    InstallNoticeBoard(&StatusNoticeBoard());
+    StartupDecisions decisions;
+    try {
+        FindGame();
+        EnsureGameCd();
+        OfferAdministratorRestart(arguments);
+        decisions = DecideStartup(gAppDir, arguments);
+        RunDatabaseStage(decisions.generate);
+        RecoverInterruptedWork(decisions.generate);
+        RunWindowStage();
+    } catch (const std::exception& failure) {
+        // A database that cannot be read or understood, a change cut short that
+        // cannot be finished, or a window (the notice, the main window) that
+        // cannot be made: say so and touch nothing more.
+        DestroyStatusWindow();
+        Ask(nullptr, failure.what(), "Error", MB_OK | MB_ICONEXCLAMATION);
+        EndProgramAtOnce();
+    }
+    if (decisions.reconfigure) {
+        try {
+            ShowAboutBox(MainWindowHandle());
+        } catch (const std::exception& failure) {
+            // The main window is up and works without the box.
+            ReportFailure(MainWindowHandle(), "The About box could not be shown.", failure);
+        }
+    }
+    AddPackagesToMainWindow(packages);
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        DispatchEvent(msg);
+        // A failure no command caught ends the program with its message (WinMain).
+        RethrowMainWindowFailure();
+    }
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,119 @@
+#include "game/GameInstall.h"
+
+#include <windows.h>
+
+#include "platform/Host.h"
+#include "platform/Listing.h"
+#include "platform/Notices.h"
+
+std::string gGameDir;
+std::string gCdDrive;
+std::string gRegistryCdDrive;
+std::string gAppDir;
+
+namespace {
+
+constexpr char kGameProgram[] = "NFSHP2.exe";
+
+}  // namespace
+
+bool IsGameFolder(const std::string& folder) { return OrdinaryFileExists(folder + kGameProgram); }
+
+namespace {
+
+bool HoldsGameProgram(const std::string& root) {
+    try {
+        return IsGameFolder(root);
+    } catch (...) {
+        // A drive that reports an error counts as holding no CD.
+        return false;
+    }
+}
+
+bool HasCarsFolder(const std::string& root) {
+    for (const ListedEntry& entry : ListEntries(root + "Cars", Listing::WithFolders))
+        if (entry.IsFolder()) return true;
+    return false;
+}
+
+void UseCdDrive(const std::string& root) {
+    if (root == gCdDrive) return;
+    gCdDrive = root;
+    if (root == gRegistryCdDrive) return;
+    ShowStatus("Using the NFS HP2 CD in drive " + root + ".");
+    PauseOneSecond();
+}
+
+// The registry's drive first, as players who keep the CD there expect; then the others.
+bool LocateGameCd() {
+    if (HoldsGameProgram(gRegistryCdDrive)) {
+        UseCdDrive(gRegistryCdDrive);
+        return true;
+    }
+    std::string found = FindCdInOtherDrive(
+        gRegistryCdDrive, TheHost().LogicalDrives(),
+        [](const std::string& root) { return TheHost().DriveType(root); }, DriveHoldsGameCd);
+    if (found.empty()) return false;
+    UseCdDrive(found);
+    return true;
+}
+
+}  // namespace
+
+bool GameCdPresent() { return HoldsGameProgram(gCdDrive); }
+
+std::string FindCdInOtherDrive(const std::string& triedRoot, DWORD present,
+                               const std::function<UINT(const std::string&)>& driveType,
+                               const std::function<bool(const std::string&)>& holdsCd) {
+    for (char letter = 'C'; letter <= 'Z'; ++letter) {
+        if (!(present & (DWORD{1} << (letter - 'A')))) continue;
+        if (!triedRoot.empty() && (triedRoot[0] == letter || triedRoot[0] == letter - 'A' + 'a')) continue;
+        std::string root = std::string(1, letter) + ":\\";
+        UINT type = driveType(root);
+        if (type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR) continue;
+        if (holdsCd(root)) return root;
+    }
+    return {};
+}
+
+bool DriveHoldsGameCd(const std::string& root) {
+    UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    bool holds = false;
+    try {
+        holds = IsGameFolder(root) && HasCarsFolder(root);
+    } catch (...) {
+        // A drive that is not ready holds no CD.
+    }
+    SetErrorMode(previous);
+    return holds;
+}
+
+void EnsureGameCd() {
+    for (;;) {
+        ShowStatus("Checking for NFS HP2 CD...");
+        if (LocateGameCd()) {
+            HideStatusWhenIdle();
+            return;
+        }
+        HideStatus();
+        // Once the main window is up it owns the prompt, so no click can bury it.
+        int answer = Ask(NoticeOwner(),
+                         "The NFS Hot Pursuit 2 CD is not in your CD Drive (" + gRegistryCdDrive +
+                             ").\r\n\r\nPlease insert it now and click on OK to continue or Cancel to exit.",
+                         "Insert NFS HP2 CD", MB_OKCANCEL | MB_ICONINFORMATION);
+        if (answer != IDOK) EndProgramAtOnce();
+    }
+}
+
+std::string GameProgram() { return gGameDir + kGameProgram; }
+
+// The game's folder is spelled "cars"; the CD's is listed as "Cars" and copied from as "cars".
+std::string GameCarFolder(const std::string& folder) { return gGameDir + "cars\\" + folder; }
+
+std::string CdCarsFolder() { return gCdDrive + "Cars"; }
+
+std::string CdCarFolder(const std::string& folder) { return gCdDrive + "cars\\" + folder; }
+
+std::string CarStoreFolder() { return gAppDir + "cardata"; }
+
+std::string CarDataFolder(const std::string& dataFolder) { return CarStoreFolder() + "\\" + dataFolder; }

@@ -1,0 +1,190 @@
+#include "operations/AddonInstall.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "archive/CodePage.h"
+#include "archive/cUnzip.h"
+#include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
+#include "game/GameInstall.h"
+#include "operations/Journal.h"
+#include "platform/DiskFlush.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Host.h"
+#include "platform/Notices.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+constexpr size_t kShownProblems = 10;
+
+// The package and what the extractor reported as wrong, for the failure message.
+std::string ExtractionFailure(const std::string& package, const std::vector<std::string>& problems) {
+    std::string text = "\"" + package + "\" could not be extracted";
+    if (problems.empty()) return text + ".";
+    text += ":";
+    for (size_t i = 0; i < problems.size() && i < kShownProblems; ++i) text += "\r\n" + problems[i];
+    if (problems.size() > kShownProblems)
+        text += "\r\n...and " + std::to_string(problems.size() - kShownProblems) + " more.";
+    return text;
+}
+
+std::string StoreFolderName(int number) {
+    std::string digits = std::to_string(number);
+    return "car" + std::string(5 - digits.size(), '0') + digits;
+}
+
+// Names the store folder in the journal from before it is made until the car
+// list names it or it is gone, so that start-up removes what a kill leaves of
+// it, and only that.
+class StoreFolderJournal {
+public:
+    StoreFolderJournal() = default;
+    StoreFolderJournal(const StoreFolderJournal&) = delete;
+    StoreFolderJournal& operator=(const StoreFolderJournal&) = delete;
+    // A journal that cannot be removed does no harm: the next start finds the folder settled.
+    ~StoreFolderJournal() {
+        if (path_.empty() || (made_ && !settled_ && !NothingAt(path_))) return;
+        try {
+            ClearJournal(gAppDir);
+        } catch (const std::exception&) {
+        }
+    }
+    void Name(const std::string& name, const std::string& path) {
+        WriteJournal(gAppDir, StoreFolderFill{name});
+        path_ = path;
+    }
+    void Made() { made_ = true; }
+    void Settle() { settled_ = true; }
+
+private:
+    std::string path_;
+    bool made_ = false;
+    bool settled_ = false;
+};
+
+// One install, with the extractor's events.
+class AddonInstall final : public cUnzipEvents {
+public:
+    void Run(const std::string& package, const NewCar& car);
+
+private:
+    std::unique_ptr<cUnzip> cUZ;
+    bool bPasswordRefused = false;
+    StoreFolderJournal journal_;  // outlives storeFolder_, which may remove the folder as it goes
+    TempPath storeFolder_;        // the store folder made by this run, until the car list names it
+
+    std::string MakeStoreFolder();
+    bool Extract(const std::string& package);
+    void FailExtraction(const std::string& package);
+    void AddToCarList(const NewCar& car, const std::string& folderName);
+
+    void Cancel(const std::string& sMsg, bool& bCancel) override { cUZ_Cancel(sMsg, bCancel); }
+    void PasswordRequest(std::string& sPassword, bool& bCancel) override { cUZ_PasswordRequest(sPassword, bCancel); }
+    void cUZ_Cancel(const std::string& sMsg, bool& bCancel);
+    void cUZ_PasswordRequest(std::string& sPassword, bool& bCancel);
+};
+
+void AddonInstall::Run(const std::string& package, const NewCar& car) {
+    try {
+        ShowStatus("Preparing to extract files...");
+        std::string folderName = MakeStoreFolder();
+        if (!Extract(package)) FailExtraction(package);
+        ShowStatus("Updating cars information...");
+        AddToCarList(car, folderName);
+    } catch (...) {
+        storeFolder_ = TempPath();  // removed before the message; the failure that stopped the install is the one told
+        HideStatus();
+        throw;
+    }
+}
+
+// A free name from car00000 to car09999, drawn at random. The journal names the
+// folder before it is made, so that a kill leaves no folder that nothing names.
+std::string AddonInstall::MakeStoreFolder() {
+    std::string cardata = CarStoreFolder() + "\\";
+    int number = DrawFreeNumber([&](int candidate) { return NothingAt(cardata + StoreFolderName(candidate)); });
+    if (number < 0)
+        throw std::runtime_error("All 10,000 car store folder names (car00000 to car09999) are taken in \"" +
+                                 cardata + "\".\r\nRemove the folders there that no car in vantrell.car.cfg uses, "
+                                 "then add the car again.");
+    std::string name = StoreFolderName(number), path = cardata + name;
+    journal_.Name(name, path);
+    if (!CreateFolderIfFree(path, "Could not create the car store folder"))
+        throw SystemError("Could not create the car store folder", path, ERROR_ALREADY_EXISTS);
+    journal_.Made();
+    storeFolder_ = TempPath(path, TempPath::Kind::Folder);
+    return name;
+}
+
+// True when the whole package was extracted: Unzip, which returns once the
+// extraction has ended, says every entry was, and no password was refused.
+bool AddonInstall::Extract(const std::string& package) {
+    cUZ = std::make_unique<cUnzip>(this);
+    cUZ->SetZipFile(package);
+    cUZ->SetUnzipFolder(storeFolder_.Path());
+    cUZ->SetOverwriteExisting(true);
+    cUZ->SetUseFolderNames(false);
+    bPasswordRefused = false;
+    bool extracted = cUZ->Unzip() && !bPasswordRefused;
+    if (extracted) ShowStatus("Extraction complete.");
+    // Unzip let no window events through: the windows answer again before the car list changes.
+    TheHost().PumpEvents();
+    return extracted;
+}
+
+// Removes what was extracted, tells so, and throws what the extractor found wrong.
+void AddonInstall::FailExtraction(const std::string& package) {
+    ShowStatus("Cleaning up...");
+    storeFolder_.Remove();
+    ShowStatus("Car adding failed.");
+    PauseOneSecond();
+    HideStatus();
+    throw std::runtime_error(ExtractionFailure(package, cUZ->Problems()));
+}
+
+// Puts the record at the end of the car list in one step, once the car's
+// files are on disk, and reloads gCars; when the list cannot be read back, the
+// file gets its old content again.
+void AddonInstall::AddToCarList(const NewCar& car, const std::string& folderName) {
+    FlushFolderFiles(storeFolder_.Path());
+    std::string carList = gAppDir + kCarListFile;
+    bool existed = !NothingAt(carList);
+    std::string before = existed ? ReadWholeFile(carList) : std::string();
+    ReplaceFileContent(carList, before + CarRecordText({car.name, car.author, car.base, folderName}));
+    try {
+        LoadCarList();
+    } catch (...) {
+        if (existed)
+            ReplaceFileContent(carList, before);
+        else
+            DeleteFileQuietly(carList);
+        throw;
+    }
+    storeFolder_.Keep();  // the new record names it
+    journal_.Settle();
+}
+
+void AddonInstall::cUZ_Cancel(const std::string& sMsg, bool&) {
+    ShowStatus("Extracting file: " + std::string(FileNamePart(sMsg)) + "...");
+}
+
+void AddonInstall::cUZ_PasswordRequest(std::string&, bool& bCancel) {
+    ShowStatus("Error: One or more files are password protected!");
+    PauseOneSecond();
+    bCancel = true;
+    bPasswordRefused = true;
+}
+
+}  // namespace
+
+void InstallAddon(const std::string& package, const NewCar& car) {
+    AddonInstall install;
+    install.Run(package, car);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Installing one add-on car package: its files into a new car store folder and
+// its record at the end of the car list, in one step that no kill leaves half
+// done (the journal names the store folder while it is being filled).
+#include <string>
+
+// The car as the car list records it: its name, its author and the placeholder
+// folder (the stock car) it replaces.
+struct NewCar {
+    std::string name;
+    std::string author;
+    std::string base;
+};
+
+// Extracts `package` into a new car store folder and adds `car` to the car
+// list (and so to gCars), telling its steps in the status notice. Every failure
+// throws, naming the package or the path and the reason; a package that is not
+// wholly extracted is one, with what the extractor found wrong. A car that is
+// not added leaves nothing behind, and the notice is hidden.
+void InstallAddon(const std::string& package, const NewCar& car);

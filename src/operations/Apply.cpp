@@ -1,0 +1,43 @@
+#include "operations/Apply.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "database/CarDatabase.h"
+#include "game/GameInstall.h"
+#include "operations/CarFolderRebuild.h"
+#include "operations/Journal.h"
+#include "platform/Host.h"
+#include "platform/Notices.h"
+
+namespace {
+
+void ShowFinalNotice(const std::string& text) {
+    ShowStatus(text);
+    PauseOneSecond();
+    HideStatus();
+}
+
+}  // namespace
+
+void ApplyChanges() {
+    if (!HasPendingChanges()) {
+        ShowFinalNotice("There were no changes to be made.");
+        return;
+    }
+    ShowStatus("Applying changes...");
+    for (int i = 1; i <= gPlaceholders.Count(); ++i) {
+        if (gPlaceholders(i).CarIndex == gAppliedPlaceholders(i).CarIndex) continue;
+        EnsureGameCd();
+        RebuildCarFolder(i, gPlaceholders(i).CarIndex);
+    }
+    ClearJournal(gAppDir);
+    ShowFinalNotice("Changes applied successfully.");
+}
+
+void RunGame() {
+    if (HasPendingChanges()) ApplyChanges();
+    std::string workingFolder = gGameDir.empty() ? gGameDir : gGameDir.substr(0, gGameDir.size() - 1);
+    TheHost().ShellOpen(GameProgram(), workingFolder);
+}

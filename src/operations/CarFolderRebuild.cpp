@@ -1,0 +1,135 @@
+#include "operations/CarFolderRebuild.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
+#include "game/GameInstall.h"
+#include "operations/Journal.h"
+#include "operations/RecoveryPlan.h"
+#include "platform/DiskFlush.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Listing.h"
+#include "platform/Notices.h"
+#include "platform/ScopedHandles.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// Hides the notice when a copy ends, however it ends; the next copy's first
+// notice may take its place before anyone sees it go.
+struct HideNoticeWhenIdle {
+    HideNoticeWhenIdle() = default;
+    HideNoticeWhenIdle(const HideNoticeWhenIdle&) = delete;
+    HideNoticeWhenIdle& operator=(const HideNoticeWhenIdle&) = delete;
+    ~HideNoticeWhenIdle() { HideStatusWhenIdle(); }
+};
+
+// Every file under the folder must be deletable before the folder is swapped
+// out: a file that another program holds open keeps the old folder in place.
+void CheckRemovable(const std::string& folder) {
+    std::string base = folder + "\\";
+    for (const ListedEntry& entry : ListEntries(base + "*", Listing::Everything)) {
+        // A link is removed as a link; what it points to is not ours to check.
+        if (entry.IsDotEntry() || entry.IsLink()) continue;
+        std::string path = base + entry.name;
+        if (entry.IsFolder()) {
+            CheckRemovable(path);
+            continue;
+        }
+        ScopedFile file(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file.IsValid()) ThrowLastError("Could not replace", path);
+    }
+}
+
+// One placeholder's folders: the game folder and the two beside it while it is rebuilt.
+struct Folders {
+    explicit Folders(const std::string& placeholder)
+        : name(placeholder), game(GameCarFolder(placeholder)), fresh(game + kFreshSuffix), old(game + kOldSuffix) {}
+    std::string name, game, fresh, old;
+};
+
+// Fills the fresh folder with the stock files and the car's files over them,
+// all on disk before this returns; on failure removes what was built.
+void BuildFreshFolder(const Folders& folders, short car) {
+    CreateFolder(folders.fresh);
+    TempPath building(folders.fresh, TempPath::Kind::Folder);
+    CopyCarFiles(CdCarFolder(folders.name), folders.fresh, folders.name);
+    CopyCarFiles(CarDataFolder(gCars(car).DataFolder), folders.fresh, folders.name);
+    FlushFolderFiles(folders.fresh);
+    building.Keep();
+}
+
+// The journal as it was before the swap was named: a game folder whose
+// content is not known stays so until it is rebuilt.
+void ForgetSwap(const Folders& folders, std::optional<short> from, short car) {
+    try {
+        if (from)
+            ClearJournal(gAppDir);
+        else
+            WriteJournal(gAppDir, FolderRebuild{folders.name, car});
+    } catch (const std::exception&) {
+        // The failure that ended the swap is the one to report; the next start sorts out the rest.
+    }
+}
+
+// Puts the fresh folder in the game folder's place. On failure the game
+// folder is back as it was and the fresh one is gone; when even putting it
+// back fails, the journal stays for the next start to finish.
+void SwapIn(const Folders& folders, std::optional<short> from, short car) {
+    bool hadGameFolder = FolderExists(folders.game);
+    {
+        TempPath unplaced(folders.fresh, TempPath::Kind::Folder);
+        if (hadGameFolder) CheckRemovable(folders.game);
+        WriteJournal(gAppDir, FolderSwap{folders.name, from, car});
+        unplaced.Keep();  // the journal now says it is whole: only the swap's own undoing removes it
+    }
+    try {
+        if (hadGameFolder) RenameFolder(folders.game, folders.old);
+        RenameFolder(folders.fresh, folders.game);
+    } catch (const std::exception& failure) {
+        if (hadGameFolder && !FolderExists(folders.game) &&
+            !MoveFileExA(folders.old.c_str(), folders.game.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            DWORD code = GetLastError();
+            throw std::runtime_error(std::string(failure.what()) + "\r\n\r\nThe old car folder could not be put back: " +
+                                     SystemError("Could not rename the folder \"" + folders.old + "\" to",
+                                                 folders.game, code)
+                                         .what() +
+                                     "\r\nVantrell puts it back when it next starts.");
+        }
+        ForgetSwap(folders, from, car);
+        TempPath unplaced(folders.fresh, TempPath::Kind::Folder);  // goes as the failure leaves
+        throw;
+    }
+}
+
+}  // namespace
+
+void RebuildCarFolder(int i, short car) {
+    PlaceholderEntry& applied = gAppliedPlaceholders(i);
+    Folders folders(applied.Folder);
+    std::optional<short> from;
+    if (applied.CarIndex >= 1 && applied.CarIndex <= gCars.Count()) from = applied.CarIndex;
+    // Until the swap is named, only the journal can tell that the game folder's content is not known.
+    if (!from) WriteJournal(gAppDir, FolderRebuild{folders.name, car});
+    DeleteFolderTreeIfThere(folders.fresh);
+    DeleteFolderTreeIfThere(folders.old);
+    BuildFreshFolder(folders, car);
+    ShowStatus("Deleting old car files...");
+    SwapIn(folders, from, car);
+    applied.CarIndex = car;
+    ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(gAppliedPlaceholders));
+    DeleteFolderTreeIfThere(folders.old);
+}
+
+void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder) {
+    HideNoticeWhenIdle hide;
+    CopyFolderFiles(source, destination, [&](const std::string& file) {
+        ShowStatus("Copying file " + file + " for '" + placeholder + "'...");
+    });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Rebuilding one placeholder's folder in the game so that no moment of a kill
+// or power cut leaves it missing, empty or mixed, or its record untrue: the
+// new folder is built beside the game folder and flushed to disk, the journal
+// names the swap, the two folders change places by renaming, the assignment
+// file records the new car, and the old folder is deleted. Start-up finishes
+// or takes back a rebuild that was cut short (operations/Recovery.h).
+#include <string>
+
+// Rebuilds placeholder i's game folder for `car`: the CD's stock files, then
+// the car's files from the car store over them. gAppliedPlaceholders(i) gives
+// the car the folder holds now, or 0 when that is not known. Afterwards the
+// folder holds `car`, and the table and the assignment file say so. On
+// failure the game folder is as it was, nothing is left beside it, and the
+// failure comes out as an exception naming the path. The journal is left
+// naming the swap; the caller clears it when its work is done.
+void RebuildCarFolder(int i, short car);
+
+// Copies the ordinary files of `source` into `destination` (CopyFolderFiles),
+// announcing each file for the placeholder in the status notice, which is
+// hidden when the copy ends, also when it fails.
+void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder);

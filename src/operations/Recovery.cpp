@@ -1,0 +1,130 @@
+#include "operations/Recovery.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
+#include "game/GameInstall.h"
+#include "operations/CarFolderRebuild.h"
+#include "operations/Journal.h"
+#include "operations/RecoveryPlan.h"
+#include "platform/FileOps.h"
+#include "platform/Host.h"
+#include "platform/Listing.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+int PlaceholderIndex(const std::string& folder) {
+    for (int i = 1; i <= gPlaceholders.Count(); ++i)
+        if (gPlaceholders(i).Folder == folder) return i;
+    return 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The names of the game's car folders that have a folder of ours beside them.
+std::vector<std::string> FoldersWithLeftovers() {
+    std::vector<std::string> names;
+    for (const std::string suffix : {kFreshSuffix, kOldSuffix})
+        for (const ListedEntry& entry : ListEntries(GameCarFolder("*" + suffix), Listing::WithFolders)) {
+            std::string name = entry.name.substr(0, entry.name.size() - suffix.size());
+            if (entry.IsFolder() && EndsWith(entry.name, suffix) &&
+                std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
+    return names;
+}
+
+CarFolderFacts FolderFacts(const std::string& name) {
+    std::string game = GameCarFolder(name);
+    int i = PlaceholderIndex(name);
+    return {name, FolderExists(game), FolderExists(game + kFreshSuffix), FolderExists(game + kOldSuffix),
+            i ? gAppliedPlaceholders(i).CarIndex : short{0}};
+}
+
+RecoveryFacts GatherFacts(std::optional<JournalEntry> journal, bool databaseGenerated) {
+    RecoveryFacts facts;
+    facts.databaseGenerated = databaseGenerated;
+    facts.carCount = gCars.Count();
+    std::vector<std::string> names = FoldersWithLeftovers();
+    std::string placeholder;
+    if (journal) {
+        if (const auto* swap = std::get_if<FolderSwap>(&*journal)) placeholder = swap->placeholder;
+        if (const auto* rebuild = std::get_if<FolderRebuild>(&*journal)) placeholder = rebuild->placeholder;
+        if (const auto* fill = std::get_if<StoreFolderFill>(&*journal)) {
+            facts.storeFolderExists = !NothingAt(CarDataFolder(fill->storeFolder));
+            for (int k = 1; k <= gCars.Count(); ++k)
+                if (gCars(k).DataFolder == fill->storeFolder) facts.storeFolderNamed = true;
+        }
+    }
+    if (!placeholder.empty() && std::find(names.begin(), names.end(), placeholder) == names.end())
+        names.push_back(placeholder);
+    for (const std::string& name : names) facts.folders.push_back(FolderFacts(name));
+    facts.journal = std::move(journal);
+    return facts;
+}
+
+void RecordCar(const std::string& placeholder, short car) {
+    int i = PlaceholderIndex(placeholder);
+    gPlaceholders(i).CarIndex = gAppliedPlaceholders(i).CarIndex = car;
+    ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(gAppliedPlaceholders));
+}
+
+void RebuildFolder(const std::string& placeholder, short car) {
+    int i = PlaceholderIndex(placeholder);
+    EnsureGameCd();
+    gPlaceholders(i).CarIndex = car;
+    gAppliedPlaceholders(i).CarIndex = 0;  // what the folder holds is not known
+    RebuildCarFolder(i, car);
+}
+
+void Execute(const RecoveryAction& action) {
+    std::string game = GameCarFolder(action.name);
+    switch (action.step) {
+        case RecoveryStep::ForgetJournal: ClearJournal(gAppDir); break;
+        case RecoveryStep::RemoveFresh: DeleteFolderTreeIfThere(game + kFreshSuffix); break;
+        case RecoveryStep::RemoveOld: DeleteFolderTreeIfThere(game + kOldSuffix); break;
+        case RecoveryStep::PutOldBack: RenameFolder(game + kOldSuffix, game); break;
+        case RecoveryStep::PutFreshIn: RenameFolder(game + kFreshSuffix, game); break;
+        case RecoveryStep::Record: RecordCar(action.name, action.car); break;
+        case RecoveryStep::Rebuild: RebuildFolder(action.name, action.car); break;
+        case RecoveryStep::RemoveStoreFolder: DeleteFolderTreeIfThere(CarDataFolder(action.name)); break;
+        case RecoveryStep::WriteFile: ReplaceFileContent(gAppDir + action.name, action.content); break;
+    }
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+    return text;
+}
+
+}  // namespace
+
+void RecoverInterruptedWork(bool databaseGenerated) {
+    bool journalFound = !NothingAt(gAppDir + kJournalFile);
+    RecoveryPlan plan = PlanRecovery(GatherFacts(ReadJournal(gAppDir), databaseGenerated));
+    if (plan.actions.empty() && !journalFound) return;
+    try {
+        bool databaseWritten = false;
+        for (const RecoveryAction& action : plan.actions) {
+            Execute(action);
+            databaseWritten = databaseWritten || action.step == RecoveryStep::WriteFile;
+        }
+        if (databaseWritten) LoadCarDatabase();
+        ClearJournal(gAppDir);
+    } catch (const std::exception& failure) {
+        throw std::runtime_error(std::string("Vantrell could not finish the change that was cut short when it last "
+                                             "ran:\r\n\r\n") +
+                                 failure.what() + "\r\n\r\nVantrell tries again when it next starts.");
+    }
+    if (!plan.notices.empty()) Ask(nullptr, Lines(plan.notices), "Vantrell", MB_OK | MB_ICONINFORMATION);
+}

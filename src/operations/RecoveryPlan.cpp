@@ -1,0 +1,130 @@
+#include "operations/RecoveryPlan.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string AfterApply(const std::string& what, const std::string& folder) {
+    return what + " '" + folder + "' after an interrupted apply.";
+}
+
+class Planner {
+public:
+    explicit Planner(const RecoveryFacts& facts) : facts_(facts) {}
+
+    RecoveryPlan Run() {
+        std::optional<JournalEntry> journal = facts_.databaseGenerated ? std::nullopt : facts_.journal;
+        const FolderSwap* swap = journal ? std::get_if<FolderSwap>(&*journal) : nullptr;
+        const FolderRebuild* rebuild = journal ? std::get_if<FolderRebuild>(&*journal) : nullptr;
+        if (swap && !(IsPlaceholder(swap->placeholder) && IsCar(swap->to) && (!swap->from || IsCar(*swap->from))))
+            swap = nullptr;
+        if (rebuild && !(IsPlaceholder(rebuild->placeholder) && IsCar(rebuild->car))) rebuild = nullptr;
+        if (journal) {
+            if (const auto* commit = std::get_if<DatabaseCommit>(&*journal)) PlanCommit(*commit);
+            if (const auto* fill = std::get_if<StoreFolderFill>(&*journal)) PlanFill(*fill);
+        }
+        for (const CarFolderFacts& folder : facts_.folders) {
+            if (swap && swap->placeholder == folder.folder)
+                PlanSwap(folder, *swap);
+            else if (rebuild && rebuild->placeholder == folder.folder)
+                Rebuild(folder.folder, rebuild->car);
+            else
+                PlanLeftovers(folder);
+        }
+        plan_.actions.insert(plan_.actions.end(), rebuilds_.begin(), rebuilds_.end());
+        return std::move(plan_);
+    }
+
+private:
+    const RecoveryFacts& facts_;
+    RecoveryPlan plan_;
+    std::vector<RecoveryAction> rebuilds_;
+
+    bool IsCar(short car) const { return car >= 1 && car <= facts_.carCount; }
+    bool IsPlaceholder(const std::string& name) const {
+        return std::any_of(facts_.folders.begin(), facts_.folders.end(), [&](const CarFolderFacts& folder) {
+            return folder.folder == name && IsCar(folder.record);
+        });
+    }
+
+    void Act(RecoveryStep step, const std::string& name, short car = 0) { plan_.actions.push_back({step, name, car, ""}); }
+    void Tell(const std::string& notice) { plan_.notices.push_back(notice); }
+    void Rebuild(const std::string& folder, short car) {
+        rebuilds_.push_back({RecoveryStep::Rebuild, folder, car, ""});
+        Tell(AfterApply("Rebuilt the car folder", folder));
+    }
+
+    // Done again in full: the files get the journal's contents.
+    void PlanCommit(const DatabaseCommit& commit) {
+        for (const auto& [name, content] : commit.files)
+            plan_.actions.push_back({RecoveryStep::WriteFile, name, 0, content});
+        for (const std::string& folder : commit.removedStoreFolders) Act(RecoveryStep::RemoveStoreFolder, folder);
+        Tell("Finished saving the car database after an interrupted change.");
+    }
+
+    // The folder is ours only while no record names it.
+    void PlanFill(const StoreFolderFill& fill) {
+        if (!facts_.storeFolderExists || facts_.storeFolderNamed) return;
+        Act(RecoveryStep::RemoveStoreFolder, fill.storeFolder);
+        Tell("Removed the store folder '" + fill.storeFolder + "' of a car whose adding was interrupted.");
+    }
+
+    // The fresh folder is complete; the journal tells both cars.
+    void PlanSwap(const CarFolderFacts& folder, const FolderSwap& swap) {
+        const std::string& name = folder.folder;
+        if (folder.present && !folder.fresh) {
+            // The fresh folder is in place; the old one may still be beside it.
+            bool recorded = folder.record == swap.to;
+            if (!recorded) Act(RecoveryStep::Record, name, swap.to);
+            if (folder.old) Act(RecoveryStep::RemoveOld, name);
+            if (!recorded || folder.old) Tell(AfterApply("Finished the car folder", name));
+        } else if (folder.present && (folder.old || !swap.from)) {
+            // Something put a folder back during the swap, or the old content was never known.
+            Rebuild(name, swap.to);
+        } else if (folder.present || (folder.old && swap.from)) {
+            // Taken back: the swap had not begun, or the old folder goes back in
+            // place. Once the fresh folder starts to go, the journal's word that
+            // it is complete no longer holds.
+            Act(RecoveryStep::ForgetJournal, "");
+            PlanLeftovers(folder);
+        } else if (folder.fresh) {
+            Act(RecoveryStep::PutFreshIn, name);
+            if (folder.record != swap.to) Act(RecoveryStep::Record, name, swap.to);
+            if (folder.old) Act(RecoveryStep::RemoveOld, name);
+            Tell(AfterApply("Finished the car folder", name));
+        } else {
+            Rebuild(name, swap.to);
+        }
+    }
+
+    // No journal speaks for the folder: a fresh folder may be unfinished, an
+    // old one is whole (only a whole game folder is renamed aside).
+    void PlanLeftovers(const CarFolderFacts& folder) {
+        const std::string& name = folder.folder;
+        if (!folder.fresh && !folder.old) return;
+        if (!folder.present && folder.old) {
+            Act(RecoveryStep::PutOldBack, name);
+            if (folder.fresh) Act(RecoveryStep::RemoveFresh, name);
+            Tell(AfterApply("Restored the car folder", name));
+        } else if (folder.present && !folder.old) {
+            Act(RecoveryStep::RemoveFresh, name);
+            Tell(AfterApply("Kept the old car in the car folder", name));
+        } else if (IsCar(folder.record)) {
+            // Which car the game folder holds is not known, or it is missing.
+            Rebuild(name, folder.record);
+        } else {
+            if (folder.fresh) Act(RecoveryStep::RemoveFresh, name);
+            if (folder.old) Act(RecoveryStep::RemoveOld, name);
+            Tell(AfterApply("Removed the leftover copies of the folder", name));
+        }
+    }
+};
+
+}  // namespace
+
+bool RecoveryPlan::NeedsCd() const {
+    return std::any_of(actions.begin(), actions.end(),
+                       [](const RecoveryAction& action) { return action.step == RecoveryStep::Rebuild; });
+}
+
+RecoveryPlan PlanRecovery(const RecoveryFacts& facts) { return Planner(facts).Run(); }

@@ -1,0 +1,74 @@
+#pragma once
+// What start-up does about a change that a kill or power cut interrupted,
+// decided from the journal and from what lies in the game's cars folder and
+// the car store, without touching anything.
+//
+// A placeholder's game folder is rebuilt beside it, under kFreshSuffix, and
+// flushed to disk; then the journal names the swap; the game folder is renamed
+// aside to kOldSuffix, the fresh one renamed in, the assignment records the
+// new car, and the old folder is deleted. So a fresh folder without a swap in
+// the journal may be unfinished and is only ever deleted; with a swap it is
+// complete.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "operations/JournalFormat.h"
+
+// Beside a game car folder while it is rebuilt; names the game never uses.
+inline constexpr char kFreshSuffix[] = ".vantrell-new";
+inline constexpr char kOldSuffix[] = ".vantrell-old";
+
+// One folder name under the game's cars folder, as start-up finds it.
+struct CarFolderFacts {
+    std::string folder;
+    bool present = false;  // the folder itself
+    bool fresh = false;    // folder + kFreshSuffix
+    bool old = false;      // folder + kOldSuffix
+    short record = 0;      // the car the assignment gives it; 0 when it is no placeholder
+};
+
+struct RecoveryFacts {
+    // Missing and damaged journals alike: nothing was under way.
+    std::optional<JournalEntry> journal;
+    // The database was written afresh at this start, so the journal's car
+    // numbers and records are no longer those of the files.
+    bool databaseGenerated = false;
+    int carCount = 0;
+    // The journal's placeholder and every folder with a leftover beside it.
+    std::vector<CarFolderFacts> folders;
+    // For a StoreFolderFill journal: the store folder exists; a car list record names it.
+    bool storeFolderExists = false;
+    bool storeFolderNamed = false;
+};
+
+enum class RecoveryStep {
+    ForgetJournal,      // delete the journal: what follows takes its swap back
+    RemoveFresh,        // delete name + kFreshSuffix
+    RemoveOld,          // delete name + kOldSuffix
+    PutOldBack,         // rename name + kOldSuffix to name
+    PutFreshIn,         // rename name + kFreshSuffix to name
+    Record,             // the assignment gives placeholder name the car
+    Rebuild,            // build placeholder name afresh for the car (needs the CD); clears its leftovers first
+    RemoveStoreFolder,  // delete "cardata\" + name, when it exists
+    WriteFile,          // give the database file name the content
+};
+
+struct RecoveryAction {
+    RecoveryStep step;
+    std::string name;
+    short car = 0;
+    std::string content;
+    bool operator==(const RecoveryAction&) const = default;
+};
+
+struct RecoveryPlan {
+    // In order: a record is written before the folder that proves it is
+    // deleted, and rebuilds come last, since each writes a journal of its own.
+    std::vector<RecoveryAction> actions;
+    // One line for each thing the user is told; none when nothing was done.
+    std::vector<std::string> notices;
+    bool NeedsCd() const;
+};
+
+RecoveryPlan PlanRecovery(const RecoveryFacts& facts);

@@ -1,0 +1,23 @@
+#include "platform/DiskFlush.h"
+
+#include <windows.h>
+
+#include "platform/Errors.h"
+#include "platform/Listing.h"
+#include "platform/ScopedHandles.h"
+
+namespace {
+
+void FlushFile(const std::string& path) {
+    // Write access is what the flush asks for; the file itself is not changed.
+    ScopedFile file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid() || !FlushFileBuffers(file.get())) ThrowLastError("Could not write to disk", path);
+}
+
+}  // namespace
+
+void FlushFolderFiles(const std::string& folder) {
+    std::string base = !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+    for (const std::string& name : ListNames(base + "*.*", Listing::EveryFile)) FlushFile(base + name);
+}

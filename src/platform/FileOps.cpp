@@ -1,0 +1,221 @@
+#include "platform/FileOps.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/Host.h"
+#include "platform/Listing.h"
+
+namespace {
+
+constexpr int kNameNumbers = 10000;
+
+std::string FolderForm(const std::string& path) {
+    return !path.empty() && path.back() == '\\' ? path : path + "\\";
+}
+
+// The path without a trailing backslash, so the entry itself is named, not its content.
+std::string EntryForm(const std::string& path) {
+    return path.size() > 1 && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
+}
+
+bool IsLinkPath(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(EntryForm(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && ListedEntry{path, attributes}.IsLink();
+}
+
+void MakeNormal(const std::string& path) {
+    if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL))
+        ThrowLastError("Could not clear the attributes of", path);
+}
+
+void DeleteOneFile(const std::string& path) {
+    if (!DeleteFileA(path.c_str())) ThrowLastError("Could not delete", path);
+}
+
+void RemoveFolder(const std::string& path) {
+    if (!RemoveDirectoryA(path.c_str())) ThrowLastError("Could not remove the folder", path);
+}
+
+void DeleteFiles(const std::string& folder) {
+    for (const ListedEntry& file : ListEntries(folder + "*.*", Listing::EveryFile)) {
+        std::string path = folder + file.name;
+        // Only read-only stops a delete. A link's attributes are left alone:
+        // changing them could reach its target.
+        if (!file.IsLink() && (file.attributes & FILE_ATTRIBUTE_READONLY)) MakeNormal(path);
+        DeleteOneFile(path);
+    }
+}
+
+std::optional<ListedEntry> FirstSubfolder(const std::string& folder) {
+    for (ListedEntry& entry : ListEntries(folder + "*.*", Listing::WithFolders))
+        if (entry.IsFolder() && !entry.IsDotEntry())
+            return std::move(entry);
+    return std::nullopt;
+}
+
+// Lets pending window events run before a file once 10 ms have passed since
+// the copy began or since they last ran: the windows still answer at once,
+// but not every small file pays for a look at the event queue, which under
+// Wine also sends the windows' drawing to the display.
+class EventGate {
+public:
+    EventGate() : lastRun_(TheHost().Milliseconds()) {}
+    void LetThrough() {
+        ULONGLONG now = TheHost().Milliseconds();
+        if (now - lastRun_ < kEventIntervalMilliseconds) return;
+        TheHost().PumpEvents();
+        lastRun_ = now;
+    }
+
+private:
+    static constexpr ULONGLONG kEventIntervalMilliseconds = 10;
+    ULONGLONG lastRun_;
+};
+
+std::string TempFolderPath() {
+    char value[MAX_PATH + 1];
+    DWORD length = GetEnvironmentVariableA("TEMP", value, sizeof value);
+    std::string folder;
+    if (length >= sizeof value) {
+        folder.resize(length);
+        length = GetEnvironmentVariableA("TEMP", folder.data(), length);
+        folder.resize(length);
+    } else {
+        folder.assign(value, length);
+    }
+    // Without TEMP the name lands in the root of the current drive.
+    return FolderForm(folder);
+}
+
+}  // namespace
+
+void DeleteFolderTree(const std::string& path) {
+    // An empty path would name the root folder of the current drive.
+    if (path.empty()) throw SystemError("Could not remove the folder", path, ERROR_INVALID_NAME);
+    if (IsLinkPath(path)) {
+        RemoveFolder(EntryForm(path));
+        return;
+    }
+    std::string folder = FolderForm(path);
+    DeleteFiles(folder);
+    // Listed afresh after each removal, so nothing is looked at that is already gone.
+    while (std::optional<ListedEntry> subfolder = FirstSubfolder(folder)) {
+        if (subfolder->IsLink())
+            RemoveFolder(folder + subfolder->name);
+        else
+            DeleteFolderTree(folder + subfolder->name);
+    }
+    RemoveFolder(path);
+}
+
+void DeleteFolderTreeIfThere(const std::string& path) {
+    if (FolderExists(path)) DeleteFolderTree(path);
+}
+
+void CopyFolderFiles(const std::string& source, const std::string& destination,
+                     const std::function<void(const std::string& file)>& beforeEachFile) {
+    std::string from = FolderForm(source), to = FolderForm(destination);
+    std::vector<std::string> existing = ListNames(to + "*.*", Listing::Ordinary);
+    std::vector<ListedEntry> files = ListEntries(from + "*.*", Listing::Ordinary);
+    EventGate events;
+    for (const ListedEntry& file : files) {
+        const std::string& name = file.name;
+        // Announced first: events that run now see the file being copied.
+        if (beforeEachFile) beforeEachFile(name);
+        events.LetThrough();
+        std::string target = to + name;
+        // Only an exact match is removed first; a name that differs in case is overwritten.
+        if (std::find(existing.begin(), existing.end(), name) != existing.end()) {
+            MakeNormal(target);
+            DeleteOneFile(target);
+        }
+        CopyOneFile(from + name, target);
+        // Files from the CD come read-only; the copies, which take their
+        // source's attributes, must stay writable and deletable.
+        if (file.attributes & ~(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)) MakeNormal(target);
+    }
+}
+
+int DrawFreeNumber(const std::function<bool(int)>& isFree) {
+    std::vector<int> numbers(kNameNumbers);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    std::mt19937 generator(static_cast<std::uint32_t>(TheHost().SecondsOfDay() * 1000.0));
+    std::shuffle(numbers.begin(), numbers.end(), generator);
+    for (int number : numbers)
+        if (isFree(number)) return number;
+    return -1;
+}
+
+std::string MakeTempArchiveName() {
+    std::string folder = TempFolderPath();
+    auto candidate = [&folder](int number) { return folder + "vantrell" + std::to_string(number) + ".zip"; };
+    int number = DrawFreeNumber([&](int n) { return NothingAt(candidate(n)); });
+    if (number < 0)
+        throw std::runtime_error("All 10,000 names for a temporary copy of a package are taken, from \"" +
+                                 candidate(0) + "\" to \"" + candidate(kNameNumbers - 1) +
+                                 "\". Please delete those files and try again.");
+    return candidate(number);
+}
+
+void DeleteFileQuietly(const std::string& path) { DeleteFileA(path.c_str()); }
+
+void CopyOneFile(const std::string& from, const std::string& to) {
+    if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) ThrowLastError("Could not copy \"" + from + "\" to", to);
+}
+
+bool NothingAt(const std::string& path) { return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; }
+
+bool FolderExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void CreateFolder(const std::string& path) {
+    if (!CreateDirectoryA(path.c_str(), nullptr)) ThrowLastError("Could not create the folder", path);
+}
+
+bool CreateFolderIfFree(const std::string& path, const std::string& failureAction) {
+    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    ThrowLastError(failureAction, path);
+}
+
+void RenameFolder(const std::string& from, const std::string& to) {
+    if (!MoveFileExA(EntryForm(from).c_str(), EntryForm(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        ThrowLastError("Could not rename the folder \"" + from + "\" to", to);
+}
+
+TempPath::~TempPath() {
+    try {
+        Remove();
+    } catch (...) {
+        // Not reported: see the class.
+    }
+}
+
+TempPath& TempPath::operator=(TempPath&& other) noexcept {
+    if (this != &other) {
+        TempPath old(std::move(*this));
+        path_ = std::exchange(other.path_, {});
+        kind_ = other.kind_;
+    }
+    return *this;
+}
+
+void TempPath::Remove() {
+    std::string path = std::exchange(path_, {});
+    if (path.empty()) return;
+    if (kind_ == Kind::File)
+        DeleteFileQuietly(path);
+    else
+        DeleteFolderTree(path);
+}

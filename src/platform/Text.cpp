@@ -1,0 +1,29 @@
+#include "platform/Text.h"
+
+std::vector<std::string_view> SplitAtCrLf(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        std::size_t end = text.find("\r\n");
+        pieces.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) return pieces;
+        text.remove_prefix(end + 2);
+    }
+}
+
+std::vector<std::string_view> CrLfLines(std::string_view text) {
+    std::vector<std::string_view> lines = SplitAtCrLf(text);
+    if (lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}

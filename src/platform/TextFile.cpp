@@ -1,0 +1,50 @@
+#include "platform/TextFile.h"
+
+#include <windows.h>
+
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/ScopedHandles.h"
+
+namespace {
+
+void WriteAll(HANDLE file, const std::string& content, const std::string& path) {
+    DWORD written = 0;
+    if (!content.empty() &&
+        (!WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
+         written != content.size()))
+        ThrowLastError("Could not write", path);
+    if (!FlushFileBuffers(file)) ThrowLastError("Could not write", path);
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) ThrowLastError("Could not open", path);
+    std::string content;
+    char buffer[16384];
+    DWORD got = 0;
+    do {
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) ThrowLastError("Could not read", path);
+        content.append(buffer, got);
+    } while (got > 0);
+    return content;
+}
+
+void ReplaceFileContent(const std::string& path, const std::string& content) {
+    std::string temporary = path + ".new";
+    TempPath written;
+    {
+        ScopedFile file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.IsValid()) ThrowLastError("Could not create", temporary);
+        // Guarded from here; on a failure it goes once the file is closed.
+        written = TempPath(temporary, TempPath::Kind::File);
+        WriteAll(file.get(), content, temporary);
+    }
+    if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ThrowLastError("Could not replace", path);
+    written.Keep();  // it is the file now
+}

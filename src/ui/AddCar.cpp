@@ -1,0 +1,113 @@
+#include "ui/AddCar.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "archive/PackageInfo.h"
+#include "database/CarDatabase.h"
+#include "game/StockCars.h"
+#include "operations/AddonInstall.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Host.h"
+#include "platform/Notices.h"
+#include "ui/frmAddInfo.h"
+#include "ui/mCommonDialog.h"
+
+namespace {
+
+constexpr char kFilter[] =
+    "All Supported Files|*.zip;*.vtz|Vantrell Addon Cars (*.vtz)|*.vtz|ZIP Files (*.zip)|*.zip|All Files (*.*)|*.*";
+constexpr char kNoInfoQuestion[] =
+    "The file you selected does not have the required information to add a car. This file might not contain a NFS "
+    "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
+    "continue?";
+constexpr char kNoCarBase[] =
+    "You can't add this add-on/car because there is no car base to choose from: none of the placeholders is a "
+    "stock NFS HP2 car.";
+constexpr char kFailureHeading[] = "The car could not be added.";
+
+// The full path of the package the user picks, or empty when the dialog is cancelled.
+std::string ChoosePackage(HWND owner) {
+    std::string fileName, fileTitle, filter = kFilter;
+    bool readOnly = true;
+    long filterIndex = 1, flags = 0;
+    ShowOpenDialog(fileName, fileTitle, true, false, readOnly, true, filter, filterIndex, "", "Add Car", "zip",
+                   owner, flags);
+    return fileName;
+}
+
+// Reads the info block from a temporary copy of the package, which is gone again on return.
+PackageInfo CheckPackage(const std::string& package) {
+    TempPath copy(MakeTempArchiveName(), TempPath::Kind::File);  // a copy cut short goes too
+    CopyOneFile(package, copy.Path());
+    return ReadPackageInfo(copy.Path());
+}
+
+// The values of the info block, or those the user types in the car information
+// dialog after agreeing to go on without one. False when the user declines.
+bool AnyStockPlaceholder() {
+    for (int index = 1; index <= gPlaceholders.Count(); ++index)
+        if (IsStockCar(gPlaceholders(index).Folder)) return true;
+    return false;
+}
+
+bool GetCarInformation(HWND owner, const PackageInfo& info, NewCar& car) {
+    if (info.outcome == PackageOutcome::Info) {
+        car = NewCar{info.carName, info.author, info.base};
+        return true;
+    }
+    if (Ask(owner, kNoInfoQuestion, "Add Car", MB_YESNO | MB_ICONINFORMATION) != IDYES) return false;
+    // The dialog's list offers only stock placeholders: with none, there is nothing to pick.
+    if (!AnyStockPlaceholder()) {
+        Ask(owner, kNoCarBase, "Error", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    CarInformation typed;
+    if (!ShowAddInfo(owner, typed)) return false;
+    bool known = typed.placeholder >= 1 && typed.placeholder <= gPlaceholders.Count();
+    car = NewCar{typed.carName, typed.author, known ? gPlaceholders(typed.placeholder).Folder : std::string()};
+    return true;
+}
+
+bool IsPlaceholderFolder(const std::string& base) {
+    for (int index = 1; index <= gPlaceholders.Count(); ++index)
+        if (gPlaceholders(index).Folder == base) return true;
+    return false;
+}
+
+// One run of the command: the package's info, the questions, then the install.
+bool RunAddCar(HWND mainWindow, const std::string& package) {
+    NewCar car;
+    try {
+        PackageInfo info = CheckPackage(package);
+        if (info.outcome == PackageOutcome::Corrupt) {
+            Ask(mainWindow, "File is corrupt or damaged!", "Error", MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (!GetCarInformation(mainWindow, info, car)) return false;
+        if (!IsPlaceholderFolder(car.base)) {
+            Ask(mainWindow, "You can't add this add-on/car because you do not have the car base for " + car.base,
+                "Error", MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        InstallAddon(package, car);
+    } catch (const std::exception& failure) {
+        HideStatus();
+        ReportFailure(mainWindow, kFailureHeading, failure);
+        return false;
+    }
+    ShowStatus("Car added successfully.");
+    PauseOneSecond();
+    HideStatus();
+    return true;
+}
+
+}  // namespace
+
+bool AddCar(HWND mainWindow) {
+    std::string package = ChoosePackage(mainWindow);
+    return !package.empty() && AddPackage(mainWindow, package);
+}
+
+bool AddPackage(HWND mainWindow, const std::string& package) { return RunAddCar(mainWindow, package); }

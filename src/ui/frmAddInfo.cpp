@@ -1,0 +1,214 @@
+#include "ui/frmAddInfo.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "database/CarDatabase.h"
+#include "game/StockCars.h"
+#include "platform/Errors.h"
+#include "platform/Host.h"
+#include "ui/Form.h"
+#include "ui/Layout.h"
+
+namespace {
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+constexpr int kClientWidthTwips = 3780, kClientHeightTwips = 2520;
+constexpr int kTooltipWidthTwips = 4500;
+// Room for the opened list below the drop-down's own 330 twips.
+constexpr int kDroppedListTwips = 2700;
+
+constexpr char kIntroduction[] =
+    "The car you tried to add does not have all the required information. Please enter the information below to "
+    "add the car.";
+constexpr char kCarNameTip[] = "A name or description for this car. (Required)";
+constexpr char kAuthorTip[] =
+    "The author who made this car/add-on. Check the readme file or the website this car was downloaded from for "
+    "more information. (Optional)";
+constexpr char kReplacesTip[] =
+    "The original NFS HP2 that this new car will add on to or replace. This can usually be found in the readme file "
+    "or notes/comments from the website this file was downloaded from. (Required)";
+
+class frmAddInfo final : public Form {
+public:
+    bool bOKed = false;
+
+    frmAddInfo(HWND owner, int dpi);
+    ~frmAddInfo();
+
+    // Shows the dialog and handles events until it is hidden again; rethrows a
+    // failure of the dialog's event handling.
+    void ShowModal();
+    CarInformation Values() const;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    HWND owner_;
+    HWND txtCN_ = nullptr, txtCAuthor_ = nullptr, cboReplaces_ = nullptr, tips_ = nullptr;
+    Font font_ = ArialFont(8.25, dpi_);
+
+    void CreateControls();
+    HWND AddControl(const char* kind, const char* text, DWORD style, TwipsRect place, int id = 0, DWORD exStyle = 0);
+    HWND AddLabelSizedToText(const char* text, int left, int top);
+    void AddTooltip(HWND control, const char* text);
+    void FillReplaces();
+    void cmdOK_Click();
+    void HideDialog(bool okayed);
+};
+
+frmAddInfo::frmAddInfo(HWND owner, int dpi) : Form(dpi), owner_(owner) {
+    InitCommonControls();
+    RegisterFormClass(kAddInfoClassName, FormProc<frmAddInfo>);
+    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
+                                    kStyle, kExStyle);
+    POINT corner = CentredPosition(size, owner);
+    window_ = CreateWindowExA(kExStyle, kAddInfoClassName, "Add Car", kStyle, corner.x, corner.y, size.cx, size.cy,
+                              owner, nullptr, GetModuleHandleA(nullptr), this);
+    if (!window_) ThrowLastError("Could not create the window", "Add Car");
+    CreateControls();
+    FillReplaces();
+}
+
+frmAddInfo::~frmAddInfo() {
+    if (IsWindow(window_)) DestroyWindow(window_);
+}
+
+HWND frmAddInfo::AddControl(const char* kind, const char* text, DWORD style, TwipsRect place, int id,
+                            DWORD exStyle) {
+    return AddChild(kind, text, style, place, id, font_.get(), exStyle);
+}
+
+HWND frmAddInfo::AddLabelSizedToText(const char* text, int left, int top) {
+    HWND label = AddControl("STATIC", text, SS_LEFT | SS_NOPREFIX, TwipsRect{left, top, 0, 0});
+    SIZE extent = TextExtent(label, font_.get(), text);
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return label;
+}
+
+void frmAddInfo::AddTooltip(HWND control, const char* text) {
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<char*>(text);
+    SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// Created in the order Tab moves through them: the boxes, the list, OK, Cancel.
+void frmAddInfo::CreateControls() {
+    AddControl("STATIC", kIntroduction, SS_LEFT | SS_NOPREFIX, TwipsRect{120, 120, 3585, 630});
+    AddLabelSizedToText("Car Name:", 120, 900);
+    txtCN_ = AddControl("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, TwipsRect{960, 840, 2715, 315}, kTxtCN,
+                        WS_EX_CLIENTEDGE);
+    AddLabelSizedToText("Author:", 120, 1260);
+    txtCAuthor_ = AddControl("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, TwipsRect{960, 1200, 2715, 315},
+                             kTxtCAuthor, WS_EX_CLIENTEDGE);
+    AddLabelSizedToText("Replaces:", 120, 1620);
+    cboReplaces_ = AddControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT,
+                              TwipsRect{960, 1560, 2715, 330 + kDroppedListTwips}, kCboReplaces);
+    AddControl("BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, TwipsRect{1500, 2040, 1035, 375}, kCmdOK);
+    AddControl("BUTTON", "&Cancel", WS_TABSTOP | BS_PUSHBUTTON, TwipsRect{2640, 2040, 1035, 375}, kCmdCancel);
+
+    tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0,
+                            0, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(tips_, TTM_SETMAXTIPWIDTH, 0, TwipsToPixels(kTooltipWidthTwips, dpi_));
+    AddTooltip(txtCN_, kCarNameTip);
+    AddTooltip(txtCAuthor_, kAuthorTip);
+    AddTooltip(cboReplaces_, kReplacesTip);
+}
+
+// One item per stock car that is a placeholder of this installation: its
+// folder and display name, carrying the placeholder's index.
+void frmAddInfo::FillReplaces() {
+    std::vector<std::string> table = StockCarTable();
+    for (std::size_t pair = 0; pair + 1 < table.size(); pair += 2) {
+        for (int index = 1; index <= gPlaceholders.Count(); ++index) {
+            if (table[pair] != gPlaceholders(index).Folder) continue;
+            std::string text = table[pair] + " (" + table[pair + 1] + ")";
+            LRESULT item = SendMessageA(cboReplaces_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            SendMessageA(cboReplaces_, CB_SETITEMDATA, static_cast<WPARAM>(item), index);
+        }
+    }
+    SendMessageA(cboReplaces_, CB_SETCURSEL, 0, 0);
+}
+
+void frmAddInfo::ShowModal() {
+    if (owner_) EnableWindow(owner_, FALSE);
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    SetFocus(txtCN_);
+    bool ended = RunModalLoop([this] { return closed_ || !IsWindowVisible(window_); });
+    // A quit (left for the main loop, which ends the program with it) or a
+    // failed handler ends the dialog as Cancel does.
+    if (!ended || IsWindowVisible(window_)) HideDialog(false);
+    RethrowFailure();
+}
+
+CarInformation frmAddInfo::Values() const {
+    auto textOf = [](HWND box) {
+        std::string text(static_cast<std::size_t>(GetWindowTextLengthA(box)) + 1, '\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextA(box, text.data(), static_cast<int>(text.size()))));
+        return text;
+    };
+    LRESULT selected = SendMessageA(cboReplaces_, CB_GETCURSEL, 0, 0);
+    int placeholder = selected == CB_ERR ? 0 : static_cast<int>(SendMessageA(cboReplaces_, CB_GETITEMDATA, selected, 0));
+    return CarInformation{textOf(txtCN_), textOf(txtCAuthor_), placeholder};
+}
+
+void frmAddInfo::cmdOK_Click() {
+    if (GetWindowTextLengthA(txtCN_) == 0) {
+        Ask(window_, "Car Name cannot be blank!", "Error", MB_OK | MB_ICONSTOP);
+        return;
+    }
+    HideDialog(true);
+}
+
+void frmAddInfo::HideDialog(bool okayed) {
+    bOKed = okayed;
+    // The owner comes back first, so it takes the activation the dialog gives up.
+    if (owner_) EnableWindow(owner_, TRUE);
+    ShowWindow(window_, SW_HIDE);
+    if (owner_) SetActiveWindow(owner_);
+}
+
+LRESULT frmAddInfo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case kCmdOK:
+                    cmdOK_Click();
+                    return 0;
+                case kCmdCancel:
+                    HideDialog(false);
+                    return 0;
+                case kTxtCN:
+                case kTxtCAuthor:
+                    // Typing replaces the whole text of a box that gets the focus.
+                    if (HIWORD(wParam) == EN_SETFOCUS)
+                        SendMessageA(reinterpret_cast<HWND>(lParam), EM_SETSEL, 0,
+                                     GetWindowTextLengthA(reinterpret_cast<HWND>(lParam)));
+                    return 0;
+            }
+            break;
+        case DM_GETDEFID:
+            return MAKELRESULT(kCmdOK, DC_HASDEFID);
+        case WM_CLOSE:
+            HideDialog(false);
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            return LabelOverWindowFace(wParam);
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool ShowAddInfo(HWND owner, CarInformation& information, int dpi) {
+    frmAddInfo form(owner, dpi ? dpi : ScreenDpi());
+    form.ShowModal();
+    if (form.bOKed) information = form.Values();
+    return form.bOKed;
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "app/mMain.h"
+#include "database/CarDatabase.h"
+#include "game/GameInstall.h"
+#include "operations/Apply.h"
+#include "support/EndStartup.h"
+#include "support/FakeHost.h"
+#include "support/OwnWindows.h"
+#include "support/RegistrySandbox.h"
+#include "support/StatusNotices.h"
+#include "support/TempFolder.h"
+#include "ui/frmMain.h"
+#include "ui/frmStatus.h"
+
+namespace {
+
+// Counts every About box that start-up shows and closes it with a click on its
+// background, from a thread timer that fires inside the box's own event loop.
+int gAboutBoxesShown = 0;
+HWND gAboutOwner = nullptr;
+
+void CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = OwnWindowWithCaption("About...");
+    if (!box || !IsWindowVisible(box)) return;
+    ++gAboutBoxesShown;
+    gAboutOwner = GetWindow(box, GW_OWNER);
+    PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+struct StartupCase {
+    const char* name;
+    bool databaseComplete;
+    bool carStore;
+    const char* arguments;
+    bool aboutShown;
+};
+
+// The sample game found through the registry, its CD in the drive, and a
+// timer that closes every About box that start-up shows.
+class StartupRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(game / "NFSHP2.exe", "game");
+        WriteFile(cd / "NFSHP2.exe", "game");
+        WriteFile(cd / "Cars\\f50\\car.ini", "stock");
+        WriteFile(cd / "Cars\\xkr\\car.ini", "stock");
+        registry.SetGame(game.Path(), cd.Path());
+        timer = SetTimer(nullptr, 0, 10, CloseAboutBox);
+    }
+    void TearDown() override {
+        KillTimer(nullptr, timer);
+        EndStartup();
+    }
+
+    FakeHost host;
+    RegistrySandbox registry;
+    TempFolder game, cd, app;
+    UINT_PTR timer = 0;
+};
+
+class AboutAtStartupTest : public StartupRunTest, public testing::WithParamInterface<StartupCase> {};
+
+TEST_P(AboutAtStartupTest, FollowsOnlyAReconfiguration) {
+    const StartupCase& c = GetParam();
+    if (c.databaseComplete) {
+        Main(app.Path(), "");  // a first run lays out the database
+        EndStartup();
+    }
+    if (!c.carStore) RemoveTree(app / "cardata");
+    gAboutBoxesShown = 0;
+    gAboutOwner = nullptr;
+
+    Main(app.Path(), c.arguments);
+
+    EXPECT_EQ(gAboutBoxesShown, c.aboutShown ? 1 : 0);
+    if (c.aboutShown) {
+        EXPECT_EQ(gAboutOwner, MainWindowHandle());
+    }
+    EXPECT_TRUE(Exists(app / "cardata"));
+    EXPECT_TRUE(host.asked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AboutAtStartupTest,
+    testing::Values(StartupCase{"FirstRun", false, false, "", true},
+                    StartupCase{"Config", true, true, "-config", true},
+                    StartupCase{"OnlyTheCarStoreMissing", true, false, "", false},
+                    StartupCase{"Settled", true, true, "", false}),
+    [](const testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
+
+struct PackageCase {
+    const char* name;
+    const char* arguments;  // %1 and %2 stand for two packages' paths
+    std::vector<std::string> added;
+    bool aboutShown;
+};
+
+class PackagesAtStartupTest : public StartupRunTest, public testing::WithParamInterface<PackageCase> {};
+
+std::string WithPackages(std::string arguments) {
+    for (auto [mark, package] : {std::pair{"%1", "Falcon GT Street.vtz"}, std::pair{"%2", "bsdtar-dot.vtz"}})
+        for (std::size_t at = arguments.find(mark); at != std::string::npos; at = arguments.find(mark))
+            arguments.replace(at, 2, FixturePath(std::string("addon\\") + package));
+    return arguments;
+}
+
+// Packages named on the command line are added once start-up is done, as if
+// dropped on the main window; other arguments keep their meaning.
+TEST_P(PackagesAtStartupTest, AreAddedOnceTheMainWindowIsUp) {
+    const PackageCase& c = GetParam();
+    Main(app.Path(), "");
+    EndStartup();
+    int carsBefore = gCars.Count();
+    gAboutBoxesShown = 0;
+
+    Main(app.Path(), WithPackages(c.arguments));
+
+    EXPECT_TRUE(host.asked.empty());
+    std::vector<std::string> added;
+    for (int k = carsBefore + 1; k <= gCars.Count(); ++k) added.push_back(gCars(k).Name);
+    EXPECT_EQ(added, c.added);
+    for (const std::string& name : c.added)
+        EXPECT_NE(ReadFile(app / "vantrell.car.cfg").find(name + "\r\n"), std::string::npos) << name;
+    EXPECT_EQ(gAboutBoxesShown, c.aboutShown ? 1 : 0);
+    ASSERT_NE(MainWindowHandle(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(MainWindowHandle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackagesAtStartupTest,
+    testing::Values(PackageCase{"OnePackage", "\"%1\"", {"Falcon GT Street"}, false},
+                    PackageCase{"TwoPackagesInOrder", "\"%1\" \"%2\"", {"Falcon GT Street", "Dot Car"}, false},
+                    PackageCase{"WithConfigAfter", "\"%1\" -config", {"Falcon GT Street"}, true},
+                    PackageCase{"WithConfigBefore", "-config \"%2\"", {"Dot Car"}, true},
+                    PackageCase{"NotExistingFiles", "x \"C:\\no such folder\\car.vtz\"", {}, false},
+                    PackageCase{"AFolder", "\"C:\\windows\"", {}, false}),
+    [](const testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// The test prefix maps M: as an empty CD-ROM drive when it is made; the test
+// puts a game CD there for its own run.
+class CdInDriveM {
+public:
+    CdInDriveM() {
+        WriteFile(kRoot + std::string("NFSHP2.exe"), "game");
+        WriteFile(kRoot + std::string("Cars\\f50\\car.ini"), "stock f50 from M");
+        WriteFile(kRoot + std::string("Cars\\xkr\\car.ini"), "stock xkr from M");
+    }
+    ~CdInDriveM() {
+        DeleteFileA((kRoot + std::string("NFSHP2.exe")).c_str());
+        RemoveTree(kRoot + std::string("Cars"));
+    }
+    static constexpr char kRoot[] = "M:\\";
+};
+
+// The CD at another letter than the registry names: start-up asks nothing,
+// says which drive it uses, builds the database from that CD, and Apply
+// copies the stock files from there.
+TEST(GameCdInAnotherDrive, StartupAndApplyUseTheDriveFound) {
+    ASSERT_EQ(GetDriveTypeA("M:\\"), static_cast<UINT>(DRIVE_CDROM)) << "the test prefix maps M: as a CD-ROM drive";
+    ASSERT_EQ(GetDriveTypeA("N:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+    CdInDriveM cd;
+    TempFolder game, app;
+    WriteFile(game / "NFSHP2.exe", "game");
+    WriteFile(game / "cars\\f50\\car.ini", "changed by an earlier apply");
+    WriteFile(game / "cars\\xkr\\car.ini", "stock");
+    RegistrySandbox registry;
+    registry.SetGame(game.Path(), "N:\\");
+    FakeHost host;
+    host.realDrives = true;
+    std::vector<std::string> notices;
+    host.onPump = [&] {
+        std::string text = ShownNotice();
+        if (!text.empty() && (notices.empty() || notices.back() != text)) notices.push_back(text);
+    };
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, CloseAboutBox);
+
+    Main(app.Path(), "");
+    KillTimer(nullptr, timer);
+
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_EQ(gCdDrive, "M:\\");
+    EXPECT_EQ(gRegistryCdDrive, "N:\\");
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(), "Using the NFS HP2 CD in drive M:\\.");
+    ASSERT_EQ(gPlaceholders.Count(), 2);
+    EXPECT_EQ(gPlaceholders(1).Folder, "f50");
+
+    // The game's f50 folder was last built with another car: Apply rebuilds it.
+    gAppliedPlaceholders(1).CarIndex = 2;
+    ApplyChanges();
+    EXPECT_EQ(ReadFile(game / "cars\\f50\\car.ini"), "stock f50 from M");
+    EXPECT_TRUE(host.asked.empty());
+
+    EndStartup();
+}

@@ -1,0 +1,344 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Elevation.h"
+#include "app/mMain.h"
+#include "game/GameInstall.h"
+#include "platform/Errors.h"
+#include "support/FakeHost.h"
+#include "support/RegistrySandbox.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+struct DecisionCase {
+    const char* name;
+    bool databaseComplete;
+    const char* arguments;
+    enum { None, Folder, PlainFile } cardata;
+    bool reconfigure;
+    bool generate;
+};
+
+class DecideStartupTest : public testing::TestWithParam<DecisionCase> {};
+
+TEST_P(DecideStartupTest, FollowsTheDecisionTable) {
+    const DecisionCase& c = GetParam();
+    TempFolder app;
+    if (c.databaseComplete)
+        for (const char* file : {"vantrell.assoc.cfg", "vantrell.car.cfg", "vantrell.base.cfg"}) WriteFile(app / file, "");
+    if (c.cardata == DecisionCase::Folder) MakeFolders(app / "cardata");
+    if (c.cardata == DecisionCase::PlainFile) WriteFile(app / "cardata", "");
+    StartupDecisions decisions = DecideStartup(app.Path(), c.arguments);
+    EXPECT_EQ(decisions.reconfigure, c.reconfigure);
+    EXPECT_EQ(decisions.generate, c.generate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecideStartupTest,
+    testing::Values(DecisionCase{"FirstRun", false, "", DecisionCase::None, true, true},
+                    DecisionCase{"FileMissing", false, "", DecisionCase::Folder, true, true},
+                    DecisionCase{"Config", true, "-config", DecisionCase::Folder, true, true},
+                    DecisionCase{"ConfigAmongOthers", true, "x -config y", DecisionCase::Folder, true, true},
+                    DecisionCase{"UpperCase", true, "-CONFIG", DecisionCase::Folder, false, false},
+                    DecisionCase{"Slash", true, "/config", DecisionCase::Folder, false, false},
+                    DecisionCase{"Longer", true, "-configure", DecisionCase::Folder, false, false},
+                    DecisionCase{"Glued", true, "x-config", DecisionCase::Folder, false, false},
+                    DecisionCase{"StoreMissing", true, "", DecisionCase::None, false, true},
+                    DecisionCase{"StoreIsAPlainFile", true, "", DecisionCase::PlainFile, false, false},
+                    DecisionCase{"Settled", true, "", DecisionCase::Folder, false, false}),
+    [](const testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.name); });
+
+TEST(DecideStartup, HiddenDatabaseFileCountsAsMissing) {
+    TempFolder app;
+    for (const char* file : {"vantrell.assoc.cfg", "vantrell.car.cfg", "vantrell.base.cfg"}) WriteFile(app / file, "");
+    MakeFolders(app / "cardata");
+    SetFileAttributesA((app / "vantrell.car.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(DecideStartup(app.Path(), "").reconfigure);
+}
+
+TEST(AppDirFromFolder, EndsWithExactlyOneBackslash) {
+    EXPECT_EQ(AppDirFromFolder("C:\\Program Files\\Vantrell"), "C:\\Program Files\\Vantrell\\");
+    EXPECT_EQ(AppDirFromFolder("D:\\"), "D:\\");
+}
+
+TEST(GameInstall, CarFolderPathsJoinTheFolderFacts) {
+    gGameDir = "C:\\Game\\";
+    gCdDrive = "D:\\";
+    gAppDir = "C:\\Vantrell\\";
+    EXPECT_EQ(GameProgram(), "C:\\Game\\NFSHP2.exe");
+    EXPECT_EQ(GameCarFolder("f50"), "C:\\Game\\cars\\f50");
+    EXPECT_EQ(CdCarsFolder(), "D:\\Cars");
+    EXPECT_EQ(CdCarFolder("f50"), "D:\\cars\\f50");
+    EXPECT_EQ(CarStoreFolder(), "C:\\Vantrell\\cardata");
+    EXPECT_EQ(CarDataFolder("car01234"), "C:\\Vantrell\\cardata\\car01234");
+}
+
+struct DriveCase {
+    const char* name;
+    const char* registryDrive;
+    const char* present;  // drive letters that exist
+    const char* network;  // of those, the network drives
+    const char* holding;  // of those, the ones whose root holds the CD
+    const char* chosen;
+};
+
+class FindCdInOtherDriveTest : public testing::TestWithParam<DriveCase> {};
+
+TEST_P(FindCdInOtherDriveTest, ChoosesTheFirstLocalDriveHoldingTheCd) {
+    const DriveCase& c = GetParam();
+    DWORD present = 0;
+    for (const char* letter = c.present; *letter; ++letter) present |= DWORD{1} << (*letter - 'A');
+    std::vector<std::string> tested;
+    auto in = [](const char* letters, const std::string& root) { return std::strchr(letters, root[0]) != nullptr; };
+    std::string chosen = FindCdInOtherDrive(
+        c.registryDrive, present,
+        [&](const std::string& root) -> UINT { return in(c.network, root) ? DRIVE_REMOTE : DRIVE_CDROM; },
+        [&](const std::string& root) {
+            tested.push_back(root);
+            return in(c.holding, root);
+        });
+    EXPECT_EQ(chosen, c.chosen);
+    for (const std::string& root : tested) {
+        EXPECT_TRUE(in(c.present, root)) << root << " does not exist";
+        EXPECT_FALSE(in("AB", root) || in(c.network, root)) << root << " must not be tested";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, FindCdInOtherDriveTest,
+    testing::Values(DriveCase{"AnotherLetter", "D:\\", "CDE", "", "E", "E:\\"},
+                    DriveCase{"FirstOfTwo", "D:\\", "CDEG", "", "GE", "E:\\"},
+                    DriveCase{"NetworkDriveSkipped", "D:\\", "CDEF", "E", "EF", "F:\\"},
+                    DriveCase{"FloppiesSkipped", "D:\\", "ABCD", "", "AB", ""},
+                    DriveCase{"RegistryDriveNotTestedAgain", "D:\\", "CD", "", "D", ""},
+                    DriveCase{"RegistryLetterInLowerCase", "d:\\", "CD", "", "D", ""},
+                    DriveCase{"MissingDriveSkipped", "D:\\", "CD", "", "E", ""},
+                    DriveCase{"NoRegistryDrive", "", "CDE", "", "D", "D:\\"},
+                    DriveCase{"NoCdAnywhere", "D:\\", "CDEFZ", "", "", ""}),
+    [](const testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
+TEST(ArgumentWords, SplitAtBlanksOutsideQuotes) {
+    using testing::ElementsAre;
+    EXPECT_THAT(ArgumentWords("\"C:\\Downloads\\Some Car.vtz\" -config"),
+                ElementsAre("C:\\Downloads\\Some Car.vtz", "-config"));
+    EXPECT_THAT(ArgumentWords("  a\tb  "), ElementsAre("a", "b"));
+    EXPECT_THAT(ArgumentWords("C:\\My\" \"Cars\\x.vtz \"\""), ElementsAre("C:\\My Cars\\x.vtz", ""));
+    EXPECT_THAT(ArgumentWords(""), testing::IsEmpty());
+}
+
+// Only words that name existing files are packages, as full paths; -config stays the switch.
+TEST(PackagesNamedIn, AreTheExistingFiles) {
+    TempFolder folder;
+    WriteFile(folder / "Some Car.vtz", "");
+    WriteFile(folder / "-config", "");
+    MakeFolders(folder / "cars.vtz");
+    char saved[MAX_PATH];
+    GetCurrentDirectoryA(sizeof saved, saved);
+    SetCurrentDirectoryA(folder.Path().c_str());
+    std::vector<std::string> relative = PackagesNamedIn("\"Some Car.vtz\" -config cars.vtz missing.vtz");
+    SetCurrentDirectoryA(saved);
+    EXPECT_THAT(relative, testing::ElementsAre(folder / "Some Car.vtz"));
+    EXPECT_THAT(PackagesNamedIn("x \"" + folder / "Some Car.vtz" + "\" y -CONFIG"),
+                testing::ElementsAre(folder / "Some Car.vtz"));
+    EXPECT_THAT(PackagesNamedIn(folder / "Some Car.vtz"), testing::IsEmpty()) << "a blank splits an unquoted path";
+}
+
+TEST(ArgumentsOf, DropsTheProgramName) {
+    EXPECT_EQ(ArgumentsOf("vantrell.exe -config"), "-config");
+    EXPECT_EQ(ArgumentsOf("\"C:\\Program Files\\Vantrell\\vantrell.exe\"  x -config y"), "x -config y");
+    EXPECT_EQ(ArgumentsOf("\"C:\\a b\\vantrell.exe\""), "");
+    EXPECT_EQ(ArgumentsOf("vantrell.exe"), "");
+}
+
+class GameEnvironmentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(game / "NFSHP2.exe", "game");
+        gRegistryCdDrive = gCdDrive = cd.Path();
+    }
+    void InsertCd() { WriteFile(cd / "NFSHP2.exe", "cd"); }
+    std::string CdPrompt() const {
+        return "The NFS Hot Pursuit 2 CD is not in your CD Drive (" + cd.Path() +
+               ").\r\n\r\nPlease insert it now and click on OK to continue or Cancel to exit.";
+    }
+
+    FakeHost host;
+    RegistrySandbox registry;
+    TempFolder game, cd, app;
+};
+
+TEST_F(GameEnvironmentTest, CdPresentPassesWithoutAsking) {
+    InsertCd();
+    EnsureGameCd();
+    EXPECT_TRUE(host.asked.empty());
+}
+
+TEST_F(GameEnvironmentTest, CdPromptRepeatsUntilTheCdIsThere) {
+    host.answers = {IDOK, IDOK};
+    host.onAsk = [&](const AskedMessage&) {
+        if (host.asked.size() == 2) InsertCd();
+    };
+    EnsureGameCd();
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].text, CdPrompt());
+    EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OKCANCEL | MB_ICONINFORMATION));
+}
+
+TEST_F(GameEnvironmentTest, CdMarkedHiddenCountsAsMissing) {
+    InsertCd();
+    SetFileAttributesA((cd / "NFSHP2.exe").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_THROW(EnsureGameCd(), ProgramEnded);
+}
+
+TEST_F(GameEnvironmentTest, MissingGameKeyEndsTheProgram) {
+    EXPECT_THROW(Main(app.Path(), ""), ProgramEnded);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, "NFS Hot Pursuit 2 doesn't appear to be installed on this computer.");
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+}
+
+TEST_F(GameEnvironmentTest, CorruptInstallationIsToldAndStartupGoesOn) {
+    registry.SetGame(game.Path() + "elsewhere\\", cd.Path());
+    EXPECT_THROW(Main(app.Path(), ""), ProgramEnded);  // Cancel in the CD prompt
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].text, "The NFS Hot Pursuit 2 installation appears to be corrupt. Please reinstall it.");
+    EXPECT_EQ(host.asked[1].text, CdPrompt());
+}
+
+TEST_F(GameEnvironmentTest, InstallDirWithoutBackslashIsCorrupt) {
+    std::string withoutBackslash = game.Path().substr(0, game.Path().size() - 1);
+    registry.SetGame(withoutBackslash, cd.Path());
+    EXPECT_THROW(Main(app.Path(), ""), ProgramEnded);
+    EXPECT_EQ(host.asked[0].text, "The NFS Hot Pursuit 2 installation appears to be corrupt. Please reinstall it.");
+    EXPECT_EQ(gGameDir, withoutBackslash);
+}
+
+TEST_F(GameEnvironmentTest, MissingCdDriveValueShowsEmptyParentheses) {
+    registry.SetText("SOFTWARE\\EA Games\\Need For Speed Hot Pursuit 2", "Install Dir", game.Path());
+    EXPECT_THROW(Main(app.Path(), ""), ProgramEnded);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_NE(host.asked[0].text.find("CD Drive ()."), std::string::npos);
+}
+
+TEST_F(GameEnvironmentTest, CancelledCdPromptTouchesNoFile) {
+    registry.SetGame(game.Path(), cd.Path());
+    EXPECT_THROW(Main(app.Path(), "-config"), ProgramEnded);
+    EXPECT_EQ(host.endings, 1);
+    EXPECT_TRUE(FilesIn(app.Path()).empty());
+    EXPECT_FALSE(Exists(app / "cardata"));
+}
+
+// The game's cars folder or the program's folder protected from the user.
+struct ElevationCase {
+    const char* name;
+    DWORD carsProbe, appProbe;  // what the probe answers for each folder
+    bool elevated;
+    int answer;          // to the question, when it is asked
+    DWORD runAsAnswer;   // of the request to start as administrator
+    bool carsNamed, appNamed;
+    bool restartAsked;
+    bool ended;
+    bool failureTold;
+};
+
+class ElevationTest : public testing::TestWithParam<ElevationCase> {
+protected:
+    void SetUp() override {
+        gGameDir = game.Path();
+        gAppDir = app.Path();
+        MakeFolders(game / "cars");
+    }
+    FakeHost host;
+    TempFolder game, app;
+};
+
+TEST_P(ElevationTest, AsksOnlyWhenAccessIsDeniedAndRestartsOnYes) {
+    const ElevationCase& c = GetParam();
+    std::string cars = game / "cars\\";
+    host.probeAnswers = {{cars, c.carsProbe}, {app.Path(), c.appProbe}};
+    host.elevated = c.elevated;
+    host.answers = {c.answer};
+    host.runAsAnswer = c.runAsAnswer;
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+
+    bool ended = false;
+    try {
+        OfferAdministratorRestart("\"C:\\x\\Some Car.vtz\" -config");
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+
+    EXPECT_EQ(ended, c.ended);
+    bool asked = c.carsNamed || c.appNamed;
+    ASSERT_EQ(host.asked.size(), (asked ? 1u : 0u) + (c.failureTold ? 1u : 0u));
+    if (asked) {
+        const AskedMessage& question = host.asked[0];
+        EXPECT_EQ(question.title, "Vantrell");
+        EXPECT_EQ(question.style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(question.text.find("\"" + cars + "\"") != std::string::npos, c.carsNamed);
+        EXPECT_EQ(question.text.find("\"" + app.Path() + "\"") != std::string::npos, c.appNamed);
+        EXPECT_THAT(question.text, testing::HasSubstr(SystemReason(ERROR_ACCESS_DENIED)));
+        EXPECT_THAT(question.text, testing::EndsWith("Do you want to restart Vantrell as administrator?"));
+    }
+    if (c.failureTold) {
+        EXPECT_EQ(host.asked[1].title, "Error");
+        EXPECT_THAT(host.asked[1].text, testing::HasSubstr(SystemReason(c.runAsAnswer)));
+    }
+    ASSERT_EQ(host.shellCalls.size(), c.restartAsked ? 1u : 0u);
+    if (c.restartAsked) {
+        char program[MAX_PATH];
+        GetModuleFileNameA(nullptr, program, sizeof program);
+        EXPECT_EQ(host.shellCalls[0].verb, "runas");
+        EXPECT_EQ(host.shellCalls[0].target, program);
+        EXPECT_EQ(host.shellCalls[0].parameters, "\"C:\\x\\Some Car.vtz\" -config");
+        EXPECT_EQ(host.shellCalls[0].workingFolder, current);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ElevationTest,
+    testing::Values(
+        ElevationCase{"BothWritable", 0, 0, false, IDYES, 0, false, false, false, false, false},
+        ElevationCase{"CarsDeniedNo", ERROR_ACCESS_DENIED, 0, false, IDNO, 0, true, false, false, false, false},
+        ElevationCase{"AppDeniedYes", 0, ERROR_ACCESS_DENIED, false, IDYES, 0, false, true, true, true, false},
+        ElevationCase{"BothDeniedYes", ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, false, IDYES, 0, true, true, true,
+                      true, false},
+        ElevationCase{"AlreadyAdministrator", ERROR_ACCESS_DENIED, 0, true, IDYES, 0, false, false, false, false,
+                      false},
+        ElevationCase{"CarsFolderMissing", ERROR_PATH_NOT_FOUND, 0, false, IDYES, 0, false, false, false, false,
+                      false},
+        ElevationCase{"ConsentDeclined", ERROR_ACCESS_DENIED, 0, false, IDYES, ERROR_CANCELLED, true, false, true,
+                      false, false},
+        ElevationCase{"RestartFails", ERROR_ACCESS_DENIED, 0, false, IDYES, ERROR_FILE_NOT_FOUND, true, false, true,
+                      false, true}),
+    [](const testing::TestParamInfo<ElevationCase>& info) { return std::string(info.param.name); });
+
+// The real probe creates a file and leaves nothing behind; a missing folder is no refusal.
+TEST(ProbeFileCreation, LeavesNothingBehind) {
+    TempFolder folder;
+    EXPECT_EQ(CreateAndRemoveFileIn(folder.Path()), 0u);
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+    EXPECT_EQ(CreateAndRemoveFileIn(folder / "missing\\"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// Yes ends start-up before the database is touched.
+TEST_F(GameEnvironmentTest, ARestartAsAdministratorEndsStartupBeforeTheDatabase) {
+    registry.SetGame(game.Path(), cd.Path());
+    InsertCd();
+    host.probeAnswers = {{app.Path(), ERROR_ACCESS_DENIED}};
+    host.answers = {IDYES};
+    EXPECT_THROW(Main(app.Path(), "-config"), ProgramEnded);
+    ASSERT_EQ(host.shellCalls.size(), 1u);
+    EXPECT_EQ(host.shellCalls[0].parameters, "-config");
+    EXPECT_TRUE(FilesIn(app.Path()).empty());
+    EXPECT_FALSE(Exists(app / "cardata"));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "archive/PackageInfo.h"
+#include "platform/Errors.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(ReadPackageInfo, ReadsRealPackages) {
+    PackageInfo falcon = ReadPackageInfo(FixturePath("addon\\Falcon GT Street.vtz"));
+    EXPECT_EQ(falcon.outcome, PackageOutcome::Info);
+    EXPECT_EQ(falcon.carName, "Falcon GT Street");
+    EXPECT_EQ(falcon.author, "Sample Author");
+    EXPECT_EQ(falcon.base, "f50");
+    PackageInfo harbour = ReadPackageInfo(FixturePath("addon\\Harbour Cruiser.zip"));
+    EXPECT_EQ(harbour.outcome, PackageOutcome::Info);
+    EXPECT_EQ(harbour.base, "911t");
+    EXPECT_EQ(ReadPackageInfo(FixturePath("addon\\Night Runner.zip")).outcome, PackageOutcome::NoInfo);
+    EXPECT_EQ(ReadPackageInfo(FixturePath("addon\\text.vtz")).outcome, PackageOutcome::Corrupt);
+}
+
+TEST(ReadPackageInfo, LooksOnlyAtTheFilesEndAndClosesIt) {
+    TempFolder temp;
+    std::string package = ReadFile(FixturePath("addon\\Falcon GT Street.vtz"));
+    // The package's end record with its info block, then 3 MB that hold none.
+    WriteFile(temp / "padded.vtz", package + std::string(3 << 20, '\0'));
+    EXPECT_EQ(ReadPackageInfo(temp / "padded.vtz").outcome, PackageOutcome::Corrupt);
+    // The same package cut off inside its comment.
+    WriteFile(temp / "short.vtz", package.substr(0, package.rfind("PK\x05\x06") + 30));
+    EXPECT_EQ(ReadPackageInfo(temp / "short.vtz").outcome, PackageOutcome::NoInfo);
+    WriteFile(temp / "empty.vtz", "");
+    EXPECT_EQ(ReadPackageInfo(temp / "empty.vtz").outcome, PackageOutcome::Corrupt);
+    for (const char* name : {"padded.vtz", "short.vtz", "empty.vtz"})
+        EXPECT_TRUE(DeleteFileA((temp / name).c_str())) << name;
+}
+
+TEST(ReadPackageInfo, AFileThatCannotBeOpenedIsNamedInTheFailure) {
+    TempFolder temp;
+    try {
+        ReadPackageInfo(temp / "gone.vtz");
+        FAIL() << "no failure";
+    } catch (const SystemError& failure) {
+        EXPECT_NE(std::string(failure.what()).find("\"" + temp / "gone.vtz" + "\""), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#include <gmock/gmock.h>
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "database/CarDatabase.h"
+#include "game/GameInstall.h"
+#include "operations/Apply.h"
+#include "operations/CarFolderRebuild.h"
+#include "platform/Errors.h"
+#include "support/FakeHost.h"
+#include "support/LockedFile.h"
+#include "support/SampleGame.h"
+#include "support/StatusNotices.h"
+#include "support/TempFolder.h"
+#include "support/Texts.h"
+#include "support/UnixTools.h"
+#include "ui/frmStatus.h"
+
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::Pair;
+
+namespace {
+
+class ApplyTest : public testing::Test {
+protected:
+    ~ApplyTest() override { DestroyStatusWindow(); }
+
+    void Choose(int placeholder, short car) { gPlaceholders(placeholder).CarIndex = car; }
+    std::string Assignment() const { return Exists(sample.AssignmentFile()) ? ReadFile(sample.AssignmentFile()) : ""; }
+
+    SampleGame sample;
+    FakeHost host;
+    // Each notice that was up while events were let through, once per change.
+    NoticeRecorder recorder{host};
+    std::vector<std::string>& notices = recorder.readable;
+};
+
+TEST_F(ApplyTest, RebuildsOnlyChangedPlaceholdersAndRecordsEveryOne) {
+    WriteFile(sample.GameCar("911t") + "\\mine.txt", "left alone");
+    auto untouched = FolderContents(sample.GameCar("911t"));
+    Choose(2, 4);
+
+    ApplyChanges();
+
+    // The add-on's skin replaces the stock one; the other stock files stay.
+    EXPECT_THAT(FolderContents(sample.GameCar("f50")),
+                ElementsAre(Pair("body.geo", "stock body.geo of f50"), Pair("car.ini", "stock car.ini of f50"),
+                            Pair("falcon.geo", "Falcon body"), Pair("skin00.tga", "Falcon skin")));
+    EXPECT_EQ(FolderContents(sample.GameCar("911t")), untouched);
+    EXPECT_THAT(EntriesIn(sample.game + "cars"), ElementsAre("911t", "f50", "xkr"));
+    EXPECT_EQ(Assignment(), "911t=1\r\nf50=4\r\nxkr=3\r\n");
+    EXPECT_FALSE(HasPendingChanges());
+    EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 4);
+    // The files are announced while they are copied (in the listing's order).
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_EQ(notices.back(), "Changes applied successfully.");
+    notices.pop_back();
+    EXPECT_THAT(notices, Each(MatchesRegex("Copying file \\w+\\.\\w+ for 'f50'\\.\\.\\.")));
+    EXPECT_EQ(ShownNotice(), "");
+    EXPECT_TRUE(host.asked.empty());
+
+    // A second apply finds nothing to do.
+    notices.clear();
+    DeleteFileA(sample.AssignmentFile().c_str());
+    ApplyChanges();
+    EXPECT_THAT(notices, ElementsAre("There were no changes to be made."));
+    EXPECT_FALSE(Exists(sample.AssignmentFile()));
+}
+
+TEST_F(ApplyTest, NoChangeOnlySaysSoForAboutOneSecond) {
+    Choose(2, 4);
+    Choose(2, 2);  // changed and set back: nothing to rebuild
+    auto before = FolderContents(sample.GameCar("f50"));
+    ULONGLONG start = host.milliseconds;
+
+    ApplyChanges();
+
+    EXPECT_THAT(notices, ElementsAre("There were no changes to be made."));
+    EXPECT_GE(host.milliseconds - start, 1000u);
+    EXPECT_LT(host.milliseconds - start, 1200u);
+    EXPECT_FALSE(Exists(sample.AssignmentFile()));
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), before);
+}
+
+TEST_F(ApplyTest, BackToStockLeavesExactlyTheCdFilesWritable) {
+    Choose(3, 5);
+    ApplyChanges();
+    ASSERT_EQ(FilesIn(sample.GameCar("xkr")).size(), 4u);
+    // A read-only file in the game folder does not stop the rebuild.
+    SetFileAttributesA((sample.GameCar("xkr") + "\\xkr.tex").c_str(), FILE_ATTRIBUTE_READONLY);
+    Choose(3, 3);
+
+    ApplyChanges();
+
+    EXPECT_EQ(FolderContents(sample.GameCar("xkr")), FolderContents(sample.CdCar("xkr")));
+    for (const std::string& name : FilesIn(sample.GameCar("xkr")))
+        EXPECT_FALSE(GetFileAttributesA((sample.GameCar("xkr") + "\\" + name).c_str()) &
+                     (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+            << name;
+    EXPECT_EQ(Assignment(), "911t=1\r\nf50=2\r\nxkr=3\r\n");
+}
+
+TEST_F(ApplyTest, MissingGameFolderIsBuiltAfresh) {
+    RemoveTree(sample.GameCar("f50"));
+    Choose(2, 4);
+
+    ApplyChanges();
+
+    EXPECT_THAT(FilesIn(sample.GameCar("f50")), ElementsAre("body.geo", "car.ini", "falcon.geo", "skin00.tga"));
+}
+
+// The CD taken out while the first placeholder is copied; the prompt for the
+// second is cancelled, which ends the program at once.
+TEST_F(ApplyTest, CdCancelledMidwayLeavesTheNextFolderAndRecordsTheFirst) {
+    Choose(2, 4);
+    Choose(3, 5);
+    auto xkrBefore = FolderContents(sample.GameCar("xkr"));
+    std::string cdProgram = sample.cd + "NFSHP2.exe";
+    host.onPump = [&] {
+        if (ShownNotice().find("for 'f50'") != std::string::npos) DeleteFileA(cdProgram.c_str());
+    };
+
+    EXPECT_THROW(ApplyChanges(), ProgramEnded);
+
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
+    EXPECT_EQ(FolderContents(sample.GameCar("xkr")), xkrBefore);
+    EXPECT_THAT(FilesIn(sample.GameCar("f50")), ElementsAre("body.geo", "car.ini", "falcon.geo", "skin00.tga"));
+    EXPECT_THAT(EntriesIn(sample.game + "cars"), ElementsAre("911t", "f50", "xkr"));
+    // Written before the prompt could end the program.
+    EXPECT_EQ(Assignment(), "911t=1\r\nf50=4\r\nxkr=3\r\n");
+}
+
+struct FaultCase {
+    const char* name;
+    const char* lockedFile;  // relative to the sample's root folders
+    bool inGame;             // in the game folder, else on the CD
+};
+
+class ApplyFaultTest : public ApplyTest, public testing::WithParamInterface<FaultCase> {};
+
+// The first changed placeholder is rebuilt; the second meets a file it cannot
+// use. Its old folder stays exactly as it was, nothing is left beside it, and
+// only the first is recorded as applied.
+TEST_P(ApplyFaultTest, OldFolderStaysAsItWas) {
+    const FaultCase& fault = GetParam();
+    Choose(2, 4);
+    Choose(3, 5);
+    auto xkrBefore = FolderContents(sample.GameCar("xkr"));
+    std::string lockedPath = (fault.inGame ? sample.GameCar("xkr") : sample.CdCar("xkr")) + "\\" + fault.lockedFile;
+    {
+        LockedFile lock(lockedPath);
+        ASSERT_TRUE(lock.IsOpen());
+        try {
+            ApplyChanges();
+            FAIL() << "the apply went through";
+        } catch (const std::exception& failure) {
+            // Named as the program built it ("cars" on the CD): compared without case.
+            EXPECT_THAT(Lower(failure.what()), HasSubstr(Lower(lockedPath)));
+        }
+    }
+
+    EXPECT_EQ(FolderContents(sample.GameCar("xkr")), xkrBefore);
+    EXPECT_THAT(EntriesIn(sample.game + "cars"), ElementsAre("911t", "f50", "xkr"));
+    EXPECT_THAT(FilesIn(sample.GameCar("f50")), ElementsAre("body.geo", "car.ini", "falcon.geo", "skin00.tga"));
+    EXPECT_EQ(Assignment(), "911t=1\r\nf50=4\r\nxkr=3\r\n");
+    EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 4);
+    EXPECT_EQ(gAppliedPlaceholders(3).CarIndex, 3);
+    EXPECT_TRUE(HasPendingChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ApplyFaultTest,
+                         testing::Values(FaultCase{"LockedGameFile", "car.ini", true},
+                                         FaultCase{"UnreadableCdFile", "skin00.tga", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, RunWithoutChangesStartsTheGameAtOnce) {
+    RunGame();
+
+    ASSERT_EQ(host.shellCalls.size(), 1u);
+    EXPECT_EQ(host.shellCalls[0].target, sample.game + "NFSHP2.exe");
+    EXPECT_EQ(host.shellCalls[0].workingFolder, sample.game.substr(0, sample.game.size() - 1));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(Exists(sample.AssignmentFile()));
+}
+
+TEST_F(ApplyTest, RunAppliesPendingChangesFirst) {
+    Choose(2, 4);
+    host.onPump = [&] { EXPECT_TRUE(host.shellCalls.empty()) << "the game started before the apply ended"; };
+
+    RunGame();
+
+    EXPECT_THAT(FilesIn(sample.GameCar("f50")), ElementsAre("body.geo", "car.ini", "falcon.geo", "skin00.tga"));
+    EXPECT_EQ(Assignment(), "911t=1\r\nf50=4\r\nxkr=3\r\n");
+    ASSERT_EQ(host.shellCalls.size(), 1u);
+    EXPECT_EQ(host.shellCalls[0].workingFolder, sample.game.substr(0, sample.game.size() - 1));
+}
+
+// Once for real: the shell starts the sample game's program, which writes down
+// the folder it was started in.
+TEST_F(ApplyTest, ShellStartsTheGameInItsInstallFolder) {
+    ASSERT_TRUE(CopyFileA(WindowsPath(SAMPLE_GAME_PROGRAM).c_str(), (sample.game + "NFSHP2.exe").c_str(), FALSE));
+    UseHost(nullptr);
+    RunGame();
+    UseHost(&host);
+
+    std::string log = sample.game + "NFSHP2.log";
+    for (int wait = 0; wait < 300 && !(Exists(log) && ReadFile(log).find("command line") != std::string::npos);
+         ++wait)
+        Sleep(100);
+    ASSERT_TRUE(Exists(log));
+    std::string firstLine = ReadFile(log).substr(0, ReadFile(log).find("\r\n"));
+    EXPECT_STRCASEEQ(firstLine.c_str(), ("working folder: " + sample.game.substr(0, sample.game.size() - 1)).c_str());
+}
+
+class CopyCarFilesTest : public testing::Test {
+protected:
+    ~CopyCarFilesTest() override { DestroyStatusWindow(); }
+    FakeHost host;
+    TempFolder temp;
+};
+
+TEST_F(CopyCarFilesTest, AnnouncesEachFileForThePlaceholderAndHidesTheNotice) {
+    WriteFile(temp / "cd\\z8\\body.geo", "body");
+    WriteFile(temp / "cd\\z8\\skin.tga", "skin");
+    MakeFolders(temp / "game");
+    NoticeRecorder recorder;
+    CopyCarFiles(temp / "cd\\z8", temp / "game", "z8");
+    std::sort(recorder.texts.begin(), recorder.texts.end());
+    EXPECT_EQ(recorder.texts,
+              (std::vector<std::string>{"Copying file body.geo for 'z8'...", "Copying file skin.tga for 'z8'..."}));
+    EXPECT_FALSE(NoticeVisible());
+}
+
+TEST_F(CopyCarFilesTest, NamesTheFileItCannotCopyAndHidesTheNotice) {
+    WriteFile(temp / "from\\car.ini", "new");
+    try {
+        CopyCarFiles(temp / "from", temp / "missing", "f50");
+        FAIL() << "no error";
+    } catch (const SystemError& error) {
+        EXPECT_NE(std::string(error.what()).find(temp / "missing\\car.ini"), std::string::npos);
+    }
+    EXPECT_FALSE(NoticeVisible());
+}
+
+TEST_F(CopyCarFilesTest, FromAnEmptyFolderStillHidesTheNotice) {
+    MakeFolders(temp / "cardata\\blank");
+    MakeFolders(temp / "game");
+    ShowStatus("Applying changes...");
+    CopyCarFiles(temp / "cardata\\blank", temp / "game", "z8");
+    EXPECT_FALSE(NoticeVisible());
+    EXPECT_EQ(host.pumps, 0);
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The program's own code for the kill test (tests/operations/kill-test), one
+// step per run, so that the script can kill a run at any moment:
+//   kill_driver setup   GAME CD APP          a database of 24 placeholders, each with its stock car and an
+//                                            add-on, after 150 spare add-ons that no placeholder uses
+//   kill_driver apply   GAME CD APP          every placeholder to its other car, as Apply Changes does
+//   kill_driver add-car GAME CD APP PACKAGE  Add Car with the package picked in the file dialog
+//   kill_driver remove  GAME CD APP          Remove Add-on Cars on the first 10 add-ons that no placeholder uses
+//   kill_driver damage  GAME CD APP          changes car folders by hand: a file deleted, one overwritten,
+//                                            one added, a folder deleted (every placeholder 1, 3, 5, 7 mod 8)
+//   kill_driver repair  GAME CD APP          Check Car Folders, then Repair of every folder it lists
+//   kill_driver recover GAME CD APP          start-up up to the main window: load, then recovery
+//   kill_driver check   GAME CD APP PACKAGE_FILES KEPT [damaged]
+//       start-up as "recover", then prints "missing M mixed X records R unloadable U leftovers L";
+//       with "damaged", a folder as "damage" left it is no fault (a repair may not have reached it)
+// Folders end with a backslash. "go" is printed when the work to be killed begins.
+// Message boxes answer as the tests' host answers them (OK; Cancel to the CD
+// prompt) and the check prints them; pauses take no time.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/CarDatabase.h"
+#include "database/CarTableEdits.h"
+#include "database/DatabaseFormat.h"
+#include "game/GameInstall.h"
+#include "operations/Apply.h"
+#include "operations/CarFolderCheck.h"
+#include "operations/CarStoreRemoval.h"
+#include "operations/Journal.h"
+#include "operations/Recovery.h"
+#include "operations/RecoveryPlan.h"
+#include "platform/Host.h"
+#include "platform/TextFile.h"
+#include "support/FakeHost.h"
+#include "support/TempFolder.h"
+#include "ui/AddCar.h"
+#include "ui/frmStatus.h"
+
+namespace {
+
+void Go() {
+    std::printf("go\n");
+    std::fflush(stdout);
+}
+
+using Contents = std::map<std::string, std::string>;
+
+// Every file of a folder with its bytes, or only its size; each name in lower
+// case, as Windows compares them.
+void AddFiles(const std::string& folder, Contents& contents, bool bytes = true) {
+    for (const std::string& name : FilesIn(folder)) {
+        std::string lower = name;
+        CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExA((folder + name).c_str(), GetFileExInfoStandard, &data);
+        contents[lower] = bytes ? ReadFile(folder + name) : std::to_string(data.nFileSizeLow);
+    }
+}
+
+Contents FolderContents(const std::string& folder, bool bytes = true) {
+    Contents contents;
+    AddFiles(folder, contents, bytes);
+    return contents;
+}
+
+// What a placeholder's game folder holds with the car: the stock files, the car's over them.
+Contents Expected(const std::string& placeholder, short car) {
+    Contents contents;
+    AddFiles(gCdDrive + "cars\\" + placeholder + "\\", contents);
+    AddFiles(gAppDir + "cardata\\" + gCars(car).DataFolder + "\\", contents);
+    return contents;
+}
+
+constexpr int kSpareCars = 150;
+// Removals in a row, as a user clears out several cars: one alone is over too soon to be killed during it.
+constexpr int kRemovalsPerRun = 10;
+
+std::string StoreFolder(int number) {
+    char store[16];
+    std::snprintf(store, sizeof store, "car%05d", number);
+    return store;
+}
+
+// The spares come first, so that removing one gives every placeholder's add-on a new number.
+void Setup() {
+    GenerateCarDatabase();
+    LoadCarDatabase();
+    std::string carList = ReadWholeFile(gAppDir + kCarListFile);
+    for (int n = 1; n <= kSpareCars; ++n)
+        carList += CarRecordText({"spare " + std::to_string(n), "kill test", "f50", StoreFolder(100 + n)});
+    for (int k = 1; k <= gPlaceholders.Count(); ++k) {
+        const std::string& folder = gPlaceholders(k).Folder;
+        carList += CarRecordText({folder + " add-on", "kill test", folder, StoreFolder(k)});
+    }
+    ReplaceFileContent(gAppDir + kCarListFile, carList);
+}
+
+// The add-on built for a placeholder; its stock car once the add-on is removed.
+short AddonFor(int placeholder) {
+    for (int k = 1; k <= gCars.Count(); ++k)
+        if (gCars(k).Name == gPlaceholders(placeholder).Folder + " add-on") return static_cast<short>(k);
+    return static_cast<short>(placeholder);
+}
+
+// Each placeholder to the car it does not hold: its stock car or the add-on built on it.
+void ApplyAll() {
+    LoadCarDatabase();
+    for (int k = 1; k <= gPlaceholders.Count(); ++k)
+        gPlaceholders(k).CarIndex = gPlaceholders(k).CarIndex == k ? AddonFor(k) : static_cast<short>(k);
+    Go();
+    ApplyChanges();
+}
+
+int FirstUnusedAddon() {
+    for (int k = 1; k <= gCars.Count(); ++k)
+        if (IsAddonCar(gCars(k)) && PlaceholderUsingCar(k, gPlaceholders, gAppliedPlaceholders).empty()) return k;
+    return 0;
+}
+
+void RemoveUnusedAddons() {
+    LoadCarDatabase();
+    Go();
+    for (int removal = 0; removal < kRemovalsPerRun; ++removal)
+        if (int car = FirstUnusedAddon()) RemoveAddonCar(car);
+}
+
+// What "damage" does to placeholder i's folder, on a folder that held `expected`:
+// nothing when it leaves the placeholder alone, no folder when it deletes it.
+enum class Damage { None, RemoveFile, OverwriteFile, AddFile, RemoveFolder };
+
+Damage DamageOf(int i) {
+    switch (i % 8) {
+        case 1: return Damage::RemoveFile;
+        case 3: return Damage::OverwriteFile;
+        case 5: return Damage::AddFile;
+        case 7: return Damage::RemoveFolder;
+        default: return Damage::None;
+    }
+}
+
+constexpr char kAddedFile[] = "added by hand.txt";
+
+// The folder's contents after the damage; the same size where a file is overwritten.
+std::optional<Contents> Damaged(int i, Contents contents) {
+    switch (DamageOf(i)) {
+        case Damage::None: break;
+        case Damage::RemoveFile: contents.erase(contents.begin()); break;
+        case Damage::OverwriteFile: contents.begin()->second[0] ^= 0x55; break;
+        case Damage::AddFile: contents[kAddedFile] = "left here"; break;
+        case Damage::RemoveFolder: return std::nullopt;
+    }
+    return contents;
+}
+
+void DamageFolders() {
+    LoadCarDatabase();
+    for (int i = 1; i <= gAppliedPlaceholders.Count(); ++i) {
+        const PlaceholderEntry& placeholder = gAppliedPlaceholders(i);
+        std::string game = gGameDir + "cars\\" + placeholder.Folder + "\\";
+        Contents before = FolderContents(game);
+        std::optional<Contents> after = Damaged(i, before);
+        if (!after) {
+            RemoveTree(game);
+            continue;
+        }
+        for (const auto& [name, bytes] : before)
+            if (!after->count(name)) DeleteFileA((game + name).c_str());
+        for (const auto& [name, bytes] : *after)
+            if (!before.count(name) || before[name] != bytes) WriteFile(game + name, bytes);
+    }
+}
+
+void RepairAll() {
+    LoadCarDatabase();
+    Go();
+    std::vector<CarFolderFinding> findings = CheckCarFolders([] { return true; }).value();
+    std::vector<int> differing;
+    for (const CarFolderFinding& finding : findings) differing.push_back(finding.placeholder);
+    RepairCarFolders(differing);
+}
+
+struct Faults {
+    int missing = 0, mixed = 0, recordsWrong = 0, unloadable = 0, leftovers = 0;
+};
+
+// With `damaged`, a folder as "damage" left it counts as right: a repair may not have reached it.
+void CheckPlaceholders(Faults& faults, bool damaged) {
+    for (int i = 1; i <= gAppliedPlaceholders.Count(); ++i) {
+        const PlaceholderEntry& placeholder = gAppliedPlaceholders(i);
+        std::string game = gGameDir + "cars\\" + placeholder.Folder + "\\";
+        Contents expected = Expected(placeholder.Folder, placeholder.CarIndex);
+        std::optional<Contents> asDamaged = Damaged(i, expected);
+        if (!Exists(game)) {
+            if (damaged && !asDamaged) continue;
+            std::printf("missing: %s\n", placeholder.Folder.c_str());
+            ++faults.missing;
+            continue;
+        }
+        Contents found = FolderContents(game);
+        if (found == expected || (damaged && asDamaged && found == *asDamaged)) continue;
+        bool otherCar = false;
+        for (int k = 1; k <= gCars.Count(); ++k)
+            if (gCars(k).Base == placeholder.Folder && found == Expected(placeholder.Folder, static_cast<short>(k)))
+                otherCar = true;
+        std::printf("%s: %s\n", otherCar ? "record wrong" : "mixed", placeholder.Folder.c_str());
+        ++(otherCar ? faults.recordsWrong : faults.mixed);
+    }
+}
+
+// Every car's store folder is whole; no store folder but the kept one lies
+// unnamed; nothing of ours is left in the game or beside the database.
+void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& kept, Faults& faults) {
+    std::vector<std::string> named = {"blank", kept};
+    int lastPackageCar = 0;
+    for (int k = 1; k <= gCars.Count(); ++k) {
+        named.push_back(gCars(k).DataFolder);
+        if (gCars(k).Author == "package author") lastPackageCar = k;
+    }
+    for (int k = 1; k <= gCars.Count(); ++k) {
+        const CarEntry& car = gCars(k);
+        std::string store = gAppDir + "cardata\\" + car.DataFolder + "\\";
+        // Each check reads the bytes of the newest package car only: the older ones were read before.
+        bool bytes = k == lastPackageCar;
+        if (!Exists(store)) {
+            std::printf("missing store folder: %s\n", car.DataFolder.c_str());
+            ++faults.missing;
+        } else if (car.Author == "package author" &&
+                   FolderContents(store, bytes) != FolderContents(packageFiles, bytes)) {
+            std::printf("mixed store folder: %s\n", car.DataFolder.c_str());
+            ++faults.mixed;
+        }
+    }
+    if (!Exists(gAppDir + "cardata\\" + kept + "\\keep.txt")) {
+        std::printf("touched: %s\n", kept.c_str());
+        ++faults.missing;
+    }
+    for (const std::string& name : EntriesIn(gAppDir + "cardata\\"))
+        if (std::find(named.begin(), named.end(), name) == named.end()) {
+            std::printf("leftover: cardata\\%s\n", name.c_str());
+            ++faults.leftovers;
+        }
+    for (const std::string& name : EntriesIn(gGameDir + "cars\\"))
+        if (name.find(".vantrell-") != std::string::npos) {
+            std::printf("leftover: cars\\%s\n", name.c_str());
+            ++faults.leftovers;
+        }
+    if (Exists(gAppDir + kJournalFile)) {
+        std::printf("leftover: %s\n", kJournalFile);
+        ++faults.leftovers;
+    }
+}
+
+// Start-up as the program does it before its main window shows.
+bool StartUp() {
+    try {
+        LoadCarDatabase();
+        RecoverInterruptedWork(false);
+        return true;
+    } catch (const std::exception& failure) {
+        std::printf("start-up failed: %s\n", failure.what());
+        return false;
+    }
+}
+
+int Check(const std::string& packageFiles, const std::string& kept, bool damaged) {
+    Faults faults;
+    if (!StartUp()) {
+        ++faults.unloadable;
+    } else {
+        CheckPlaceholders(faults, damaged);
+        CheckStoreAndLeftovers(packageFiles, kept, faults);
+    }
+    std::printf("missing %d mixed %d records %d unloadable %d leftovers %d\n", faults.missing, faults.mixed,
+                faults.recordsWrong, faults.unloadable, faults.leftovers);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    InstallNoticeBoard(&StatusNoticeBoard());
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 4) {
+        std::fprintf(stderr,
+                     "usage: kill_driver setup|apply|add-car|remove|damage|repair|recover|check GAME CD APP [...]\n");
+        return 2;
+    }
+    FakeHost host;
+    gGameDir = args[1];
+    gCdDrive = gRegistryCdDrive = args[2];  // the CD folder stands in for the registry's drive
+    gAppDir = args[3];
+    try {
+        const std::string& mode = args[0];
+        if (mode == "setup") {
+            Setup();
+        } else if (mode == "apply") {
+            ApplyAll();
+        } else if (mode == "add-car" && args.size() == 5) {
+            LoadCarDatabase();
+            host.pickedFile = args[4];
+            Go();
+            AddCar(nullptr);
+        } else if (mode == "remove") {
+            RemoveUnusedAddons();
+        } else if (mode == "damage") {
+            DamageFolders();
+        } else if (mode == "repair") {
+            RepairAll();
+        } else if (mode == "recover") {
+            Go();
+            return StartUp() ? 0 : 1;
+        } else if (mode == "check" && (args.size() == 6 || (args.size() == 7 && args[6] == "damaged"))) {
+            int result = Check(args[4], args[5], args.size() == 7);
+            for (const AskedMessage& message : host.asked)
+                std::printf("message \"%s\": %s\n", message.title.c_str(), message.text.c_str());
+            return result;
+        } else {
+            std::fprintf(stderr, "unknown mode or arguments\n");
+            return 2;
+        }
+        return 0;
+    } catch (const std::exception& failure) {
+        std::printf("failed: %s\n", failure.what());
+        return 1;
+    } catch (const ProgramEnded&) {
+        std::printf("the program ended at once\n");
+        return 3;
+    }
+}

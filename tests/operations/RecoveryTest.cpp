@@ -1,0 +1,183 @@
+#include <gmock/gmock.h>
+
+#include <windows.h>
+
+#include "database/CarDatabase.h"
+#include "operations/Journal.h"
+#include "operations/Recovery.h"
+#include "support/FakeHost.h"
+#include "support/SampleGame.h"
+#include "ui/frmStatus.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Pair;
+
+namespace {
+
+// The sample's placeholders hold their stock cars: 911t car 1, f50 car 2 (car
+// 4 is the Falcon built on it), xkr car 3.
+class RecoveryTest : public testing::Test {
+protected:
+    ~RecoveryTest() override { DestroyStatusWindow(); }
+
+    std::string Fresh() const { return sample.GameCar("f50") + ".vantrell-new"; }
+    std::string Old() const { return sample.GameCar("f50") + ".vantrell-old"; }
+    // A folder as Apply leaves it: the stock files, the Falcon's over them.
+    void WriteFalcon(const std::string& folder) const {
+        for (const auto& [name, bytes] : FolderContents(sample.CdCar("f50"))) WriteFile(folder + "\\" + name, bytes);
+        WriteFile(folder + "\\skin00.tga", "Falcon skin");
+        WriteFile(folder + "\\falcon.geo", "Falcon body");
+    }
+    void MoveFolder(const std::string& from, const std::string& to) const {
+        ASSERT_TRUE(MoveFileA(from.c_str(), to.c_str()));
+    }
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (const AskedMessage& message : host.asked) titles.push_back(message.title);
+        return titles;
+    }
+    std::string Assignment() const { return Exists(sample.AssignmentFile()) ? ReadFile(sample.AssignmentFile()) : ""; }
+    bool JournalLeft() const { return Exists(sample.app + "vantrell.journal"); }
+
+    SampleGame sample;
+    FakeHost host;
+    std::map<std::string, std::string> stock = FolderContents(sample.GameCar("f50"));
+    // The CD is out: a prompt for it shows that recovery needed it.
+    bool cdOut = DeleteFileA((sample.cd + "NFSHP2.exe").c_str());
+};
+
+TEST_F(RecoveryTest, NothingToDoSaysNothingAndWritesNothing) {
+    RecoverInterruptedWork(false);
+
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
+    EXPECT_EQ(EntriesIn(sample.app), std::vector<std::string>{"cardata"});
+}
+
+TEST_F(RecoveryTest, GameFolderRenamedAsideIsPutBack) {
+    MoveFolder(sample.GameCar("f50"), Old());
+    WriteFalcon(Fresh());
+    WriteJournal(sample.app, FolderSwap{"f50", 2, 4});
+
+    RecoverInterruptedWork(false);
+
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
+    EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
+    EXPECT_FALSE(JournalLeft());
+    ASSERT_EQ(host.asked.size(), 1u);  // no CD prompt
+    EXPECT_EQ(host.asked[0].text, "Restored the car folder 'f50' after an interrupted apply.");
+    EXPECT_EQ(host.asked[0].title, "Vantrell");
+    EXPECT_EQ(host.asked[0].style, UINT{MB_OK | MB_ICONINFORMATION});
+    EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 2);
+}
+
+TEST_F(RecoveryTest, SwappedInFolderGetsItsRecord) {
+    MoveFolder(sample.GameCar("f50"), Old());
+    WriteFalcon(sample.GameCar("f50"));
+    WriteJournal(sample.app, FolderSwap{"f50", 2, 4});
+
+    RecoverInterruptedWork(false);
+
+    EXPECT_THAT(FolderContents(sample.GameCar("f50")), testing::Contains(Pair("falcon.geo", "Falcon body")));
+    EXPECT_EQ(Assignment(), "911t=1\r\nf50=4\r\nxkr=3\r\n");
+    EXPECT_EQ(gPlaceholders(2).CarIndex, 4);
+    EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 4);
+    EXPECT_FALSE(HasPendingChanges());
+    EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
+    EXPECT_THAT(Titles(), ElementsAre("Vantrell"));
+    EXPECT_EQ(host.asked[0].text, "Finished the car folder 'f50' after an interrupted apply.");
+}
+
+// Left by an older Vantrell, which recorded only at the end: which car the
+// game folder holds cannot be known, so it is rebuilt, and only that needs the CD.
+TEST_F(RecoveryTest, FolderOfUnknownCarIsRebuiltWithTheCd) {
+    MoveFolder(sample.GameCar("f50"), Old());
+    WriteFalcon(sample.GameCar("f50"));
+    host.onAsk = [&](const AskedMessage& message) {
+        if (message.title == "Insert NFS HP2 CD") WriteFile(sample.cd + "NFSHP2.exe", "game");
+    };
+    host.answers = {IDOK};
+
+    RecoverInterruptedWork(false);
+
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
+    EXPECT_EQ(Assignment(), "911t=1\r\nf50=2\r\nxkr=3\r\n");
+    EXPECT_FALSE(HasPendingChanges());
+    EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
+    EXPECT_FALSE(JournalLeft());
+    EXPECT_THAT(Titles(), ElementsAre("Insert NFS HP2 CD", "Vantrell"));
+    EXPECT_EQ(host.asked[1].text, "Rebuilt the car folder 'f50' after an interrupted apply.");
+}
+
+TEST_F(RecoveryTest, DamagedJournalStillClearsTheLeftovers) {
+    WriteFalcon(Fresh());
+    WriteFile(sample.app + "vantrell.journal", "Vantrell journal 1\r\nswap 2 4 f5");
+
+    RecoverInterruptedWork(false);
+
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
+    EXPECT_FALSE(Exists(Fresh()));
+    EXPECT_FALSE(JournalLeft());
+    EXPECT_EQ(Assignment(), "");
+    EXPECT_THAT(Titles(), ElementsAre("Vantrell"));
+    EXPECT_EQ(host.asked[0].text, "Kept the old car in the car folder 'f50' after an interrupted apply.");
+}
+
+TEST_F(RecoveryTest, StaleJournalIsClearedSilently) {
+    WriteJournal(sample.app, FolderSwap{"f50", 4, 2});
+
+    RecoverInterruptedWork(false);
+
+    EXPECT_FALSE(JournalLeft());
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
+}
+
+// Only the store folder that the journal names and no record names goes.
+TEST_F(RecoveryTest, UnfinishedAddCarFolderIsRemoved) {
+    WriteFile(sample.app + "cardata\\car04711\\half.geo", "half");
+    WriteFile(sample.app + "cardata\\car00003\\kept.geo", "kept after -config");
+    WriteJournal(sample.app, StoreFolderFill{"car04711"});
+
+    RecoverInterruptedWork(false);
+
+    EXPECT_EQ(EntriesIn(sample.app + "cardata"),
+              (std::vector<std::string>{"blank", "car00001", "car00002", "car00003"}));
+    EXPECT_FALSE(JournalLeft());
+    EXPECT_THAT(Titles(), ElementsAre("Vantrell"));
+    EXPECT_EQ(host.asked[0].text, "Removed the store folder 'car04711' of a car whose adding was interrupted.");
+
+    // A folder that a record names is the added car: it stays.
+    WriteJournal(sample.app, StoreFolderFill{"car00001"});
+    RecoverInterruptedWork(false);
+    EXPECT_TRUE(Exists(sample.app + "cardata\\car00001\\falcon.geo"));
+    EXPECT_EQ(host.asked.size(), 1u);
+}
+
+TEST_F(RecoveryTest, RecoveryThatCannotFinishSaysSoAndTheNextStartFinishesIt) {
+    WriteFalcon(Fresh());
+    WriteJournal(sample.app, FolderSwap{"f50", 2, 4});
+    HANDLE locked = CreateFileA((Fresh() + "\\falcon.geo").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+
+    try {
+        RecoverInterruptedWork(false);
+        ADD_FAILURE() << "recovery went through";
+    } catch (const std::exception& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr("falcon.geo"));
+        EXPECT_THAT(failure.what(), HasSubstr("Vantrell tries again when it next starts."));
+    }
+    CloseHandle(locked);
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
+    EXPECT_TRUE(host.asked.empty());
+
+    // The next start finishes it.
+    RecoverInterruptedWork(false);
+    EXPECT_FALSE(Exists(Fresh()));
+    EXPECT_FALSE(JournalLeft());
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
+}
+
+}  // namespace

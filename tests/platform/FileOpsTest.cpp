@@ -1,0 +1,310 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "support/FakeHost.h"
+#include "support/StatusNotices.h"
+#include "support/TempFolder.h"
+#include "support/UnixTools.h"
+#include "ui/frmStatus.h"
+
+namespace {
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+void SetAttributes(const std::string& path, DWORD attributes) { SetFileAttributesA(path.c_str(), attributes); }
+
+// Wine shows a file without attributes as archive.
+bool HasNormalAttributes(const std::string& path) {
+    DWORD attributes = Attributes(path);
+    return attributes == FILE_ATTRIBUTE_NORMAL || attributes == FILE_ATTRIBUTE_ARCHIVE;
+}
+
+// Empty files "vantrell<n>.zip" for n = 1 to 9999 but `skipped`. Wine creates a
+// new name slowly in a large folder, so under Wine the machine's tools make them.
+void MakeTempNames(const std::string& folder, int skipped) {
+    std::string unixFolder = UnixPath(folder);
+    if (!unixFolder.empty() &&
+        RunUnixCommand("cd '" + unixFolder + "' && seq 1 9999 | grep -vx " + std::to_string(skipped) +
+                           " | sed 's/.*/vantrell&.zip/' | xargs touch",
+                       folder))
+        return;
+    for (int number = 1; number < 10000; ++number)
+        if (number != skipped)
+            CloseHandle(CreateFileA((folder + "vantrell" + std::to_string(number) + ".zip").c_str(), GENERIC_WRITE, 0,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+class FileOpsTest : public testing::Test {
+protected:
+    FakeHost host;
+    TempFolder temp;
+};
+
+class DeleteFolderTreeTest : public FileOpsTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DeleteFolderTreeTest, RemovesEverythingWhateverTheAttributes) {
+    std::string tree = temp / "tree";
+    WriteFile(tree + "\\plain.txt", "1");
+    WriteFile(tree + "\\readonly.txt", "2");
+    WriteFile(tree + "\\hidden.txt", "3");
+    WriteFile(tree + "\\system.txt", "4");
+    WriteFile(tree + "\\a\\b\\c\\deep.txt", "5");
+    WriteFile(tree + "\\a\\sibling\\locked.txt", "6");
+    MakeFolders(tree + "\\empty");
+    SetAttributes(tree + "\\readonly.txt", FILE_ATTRIBUTE_READONLY);
+    SetAttributes(tree + "\\hidden.txt", FILE_ATTRIBUTE_HIDDEN);
+    SetAttributes(tree + "\\system.txt", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+    SetAttributes(tree + "\\a\\sibling\\locked.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    DeleteFolderTree(tree + GetParam());
+    EXPECT_FALSE(Exists(tree));
+    EXPECT_TRUE(Exists(temp.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TrailingBackslash, DeleteFolderTreeTest, testing::Values("", "\\"));
+
+TEST_F(FileOpsTest, DeleteFolderTreeFailsOnAMissingFolder) {
+    try {
+        DeleteFolderTree(temp / "missing");
+        FAIL() << "no error";
+    } catch (const SystemError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + temp / "missing" + "\""), std::string::npos);
+    }
+    EXPECT_THROW(DeleteFolderTree(""), SystemError);
+}
+
+TEST_F(FileOpsTest, DeleteFolderTreeNeverFollowsALink) {
+    std::string target = temp / "target", tree = temp / "tree";
+    WriteFile(target + "\\precious.txt", "keep");
+    WriteFile(tree + "\\own.txt", "go");
+    ASSERT_TRUE(MakeFolderLink(tree + "\\link", target, temp.Path())) << "no junction or symbolic link could be made";
+    ASSERT_TRUE(MakeFolderLink(temp / "toplink", target, temp.Path()));
+    // Where the system cannot remove the link itself (Wine 8), the failure is reported instead.
+    try {
+        DeleteFolderTree(tree);
+        EXPECT_FALSE(Exists(tree));
+    } catch (const SystemError& error) {
+        EXPECT_NE(std::string(error.what()).find(tree + "\\link"), std::string::npos);
+        RemoveFolderLink(tree + "\\link", temp.Path());
+    }
+    try {
+        DeleteFolderTree(temp / "toplink\\");
+        EXPECT_FALSE(Exists(temp / "toplink"));
+    } catch (const SystemError&) {
+        RemoveFolderLink(temp / "toplink", temp.Path());
+    }
+    EXPECT_EQ(ReadFile(target + "\\precious.txt"), "keep");
+}
+
+struct CopyForms {
+    const char* sourceEnd;
+    const char* destinationEnd;
+};
+
+class CopyFolderFilesTest : public FileOpsTest, public testing::WithParamInterface<CopyForms> {};
+
+TEST_P(CopyFolderFilesTest, CopiesOrdinaryFilesAndReplacesTheirNamesakes) {
+    std::string source = temp / "cd\\z8", destination = temp / "game\\z8";
+    WriteFile(source + "\\body.geo", "new body");
+    WriteFile(source + "\\skin.tga", "new skin");
+    WriteFile(source + "\\hidden.dat", "h");
+    WriteFile(source + "\\system.dat", "s");
+    WriteFile(source + "\\sub\\inner.txt", "i");
+    SetAttributes(source + "\\body.geo", FILE_ATTRIBUTE_READONLY);
+    SetAttributes(source + "\\hidden.dat", FILE_ATTRIBUTE_HIDDEN);
+    SetAttributes(source + "\\system.dat", FILE_ATTRIBUTE_SYSTEM);
+    WriteFile(destination + "\\body.geo", "old body");
+    SetAttributes(destination + "\\body.geo", FILE_ATTRIBUTE_READONLY);
+    WriteFile(destination + "\\SKIN.TGA", "old skin");
+    WriteFile(destination + "\\other.txt", "stays");
+
+    std::vector<std::string> told;
+    CopyFolderFiles(source + GetParam().sourceEnd, destination + GetParam().destinationEnd,
+                    [&](const std::string& file) { told.push_back(file); });
+
+    EXPECT_EQ(host.pumps, 2);
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"body.geo", "skin.tga"}));
+    std::vector<std::string> files = FilesIn(destination);
+    // Either spelling of the overwritten file may stay.
+    std::replace(files.begin(), files.end(), std::string("SKIN.TGA"), std::string("skin.tga"));
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"body.geo", "other.txt", "skin.tga"}));
+    EXPECT_EQ(ReadFile(destination + "\\body.geo"), "new body");
+    EXPECT_EQ(ReadFile(destination + "\\skin.tga"), "new skin");
+    EXPECT_TRUE(HasNormalAttributes(destination + "\\body.geo"));
+    EXPECT_TRUE(HasNormalAttributes(destination + "\\skin.tga"));
+    EXPECT_FALSE(Exists(destination + "\\sub"));
+}
+
+// The copy words no notice of its own: what is up stays up.
+TEST_F(FileOpsTest, CopyFolderFilesLeavesTheNoticeAsItWas) {
+    WriteFile(temp / "cardata\\blank\\a.txt", "a");
+    MakeFolders(temp / "game");
+    ShowStatus("Applying changes...");
+    CopyFolderFiles(temp / "cardata\\blank", temp / "game");
+    EXPECT_TRUE(NoticeVisible());
+    EXPECT_EQ(ShownNotice(), "Applying changes...");
+    HideStatus();
+}
+
+INSTANTIATE_TEST_SUITE_P(TrailingBackslash, CopyFolderFilesTest,
+                         testing::Values(CopyForms{"", ""}, CopyForms{"\\", "\\"}, CopyForms{"", "\\"}));
+
+// Pending events run before a file once 10 ms have passed since the copy
+// began or since they last ran (the fake clock moves at each reading).
+TEST_F(FileOpsTest, CopyFolderFilesLetsEventsRunEvery10Ms) {
+    for (const auto& [step, pumps] : {std::pair{0ull, 0}, std::pair{4ull, 1}, std::pair{10ull, 4}}) {
+        SCOPED_TRACE(step);
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) WriteFile(temp / "from\\" + name, name);
+        MakeFolders(temp / "to");
+        host.pumps = 0;
+        host.millisecondStep = step;
+        CopyFolderFiles(temp / "from", temp / "to");
+        EXPECT_EQ(host.pumps, pumps);
+        EXPECT_EQ(FilesIn(temp / "to").size(), 4u);
+    }
+}
+
+class TempVariable {
+public:
+    explicit TempVariable(const char* value) {
+        char old[MAX_PATH];
+        DWORD length = GetEnvironmentVariableA("TEMP", old, sizeof old);
+        had_ = length > 0;
+        old_.assign(old, length);
+        SetEnvironmentVariableA("TEMP", value);
+    }
+    ~TempVariable() { SetEnvironmentVariableA("TEMP", had_ ? old_.c_str() : nullptr); }
+
+private:
+    bool had_;
+    std::string old_;
+};
+
+struct TempCase {
+    const char* temp;    // TEMP, or nullptr for unset
+    const char* folder;  // where the name must lie
+};
+
+class MakeTempArchiveNameTest : public FileOpsTest, public testing::WithParamInterface<TempCase> {};
+
+TEST_P(MakeTempArchiveNameTest, FormsTheNameInTheTempFolder) {
+    TempVariable variable(GetParam().temp);
+    std::string name = MakeTempArchiveName();
+    EXPECT_TRUE(std::regex_match(name, std::regex(std::regex_replace(std::string(GetParam().folder),
+                                                                     std::regex(R"([\\.$])"), R"(\$&)") +
+                                                  R"(vantrell(0|[1-9][0-9]{0,3})\.zip)")))
+        << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Temp, MakeTempArchiveNameTest,
+                         testing::Values(TempCase{"C:\\temp\\", "C:\\temp\\"}, TempCase{"C:\\temp", "C:\\temp\\"},
+                                         TempCase{nullptr, "\\"}));
+
+TEST_F(FileOpsTest, MakeTempArchiveNameTriesEveryNameOnceAndThenFails) {
+    TempVariable variable(temp.Path().c_str());
+    std::string free = temp / "vantrell4711.zip";
+    MakeTempNames(temp.Path(), 4711);
+    ASSERT_TRUE(Exists(temp / "vantrell1.zip") && Exists(temp / "vantrell9999.zip"));
+    MakeFolders(temp / "vantrell0.zip");  // a folder takes a name too
+    EXPECT_EQ(MakeTempArchiveName(), free);
+
+    WriteFile(free, "");
+    SetAttributes(free, FILE_ATTRIBUTE_HIDDEN);  // so does a hidden file
+    try {
+        MakeTempArchiveName();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("All 10,000 names"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(FileOpsTest, DeleteFileQuietlyIgnoresEveryFailure) {
+    WriteFile(temp / "copy.zip", "z");
+    DeleteFileQuietly(temp / "copy.zip");
+    EXPECT_FALSE(Exists(temp / "copy.zip"));
+    DeleteFileQuietly(temp / "copy.zip");
+    DeleteFileQuietly("");
+    EXPECT_TRUE(host.asked.empty());
+}
+
+TEST_F(FileOpsTest, RenameFolderMovesAFolderButNeverOverAnother) {
+    WriteFile(temp / "new\\car.viv", "n");
+    WriteFile(temp / "old\\car.viv", "o");
+    EXPECT_THROW(RenameFolder(temp / "new", temp / "old"), SystemError);
+    RenameFolder(temp / "old", temp / "gone\\");
+    RenameFolder(temp / "new\\", temp / "old");
+    EXPECT_EQ(ReadFile(temp / "old\\car.viv"), "n");
+    EXPECT_EQ(ReadFile(temp / "gone\\car.viv"), "o");
+}
+
+TEST_F(FileOpsTest, TempPathRemovesWhatItGuardsUnlessKept) {
+    WriteFile(temp / "copy.zip", "z");
+    WriteFile(temp / "store\\sub\\car.viv", "c");
+    WriteFile(temp / "kept.zip", "k");
+    {
+        TempPath file(temp / "copy.zip", TempPath::Kind::File);
+        TempPath folder(temp / "store", TempPath::Kind::Folder);
+        TempPath kept(temp / "kept.zip", TempPath::Kind::File);
+        TempPath missing(temp / "never-made", TempPath::Kind::Folder);  // nothing to remove is no failure
+        kept.Keep();
+        EXPECT_EQ(kept.Path(), "");
+    }
+    EXPECT_FALSE(Exists(temp / "copy.zip"));
+    EXPECT_FALSE(Exists(temp / "store"));
+    EXPECT_EQ(ReadFile(temp / "kept.zip"), "k");
+}
+
+TEST_F(FileOpsTest, TempPathHandsItsGuardOnAndRemovesNowWhenAsked) {
+    WriteFile(temp / "one\\a.txt", "1");
+    WriteFile(temp / "two\\b.txt", "2");
+    TempPath moved;
+    {
+        TempPath one(temp / "one", TempPath::Kind::Folder);
+        moved = std::move(one);
+        EXPECT_EQ(one.Path(), "");
+    }
+    EXPECT_TRUE(Exists(temp / "one\\a.txt"));
+    moved = TempPath(temp / "two", TempPath::Kind::Folder);  // the guard it held before goes at once
+    EXPECT_FALSE(Exists(temp / "one"));
+    moved.Remove();
+    EXPECT_FALSE(Exists(temp / "two"));
+    EXPECT_THROW(TempPath(temp / "never-made", TempPath::Kind::Folder).Remove(), SystemError);
+}
+
+TEST_F(FileOpsTest, SingleFileAndFolderOperations) {
+    WriteFile(temp / "a.txt", "a");
+    CopyOneFile(temp / "a.txt", temp / "b.txt");
+    EXPECT_EQ(ReadFile(temp / "b.txt"), "a");
+    try {
+        CopyOneFile(temp / "missing.txt", temp / "c.txt");
+        FAIL() << "no error";
+    } catch (const SystemError& error) {
+        EXPECT_NE(std::string(error.what()).find("Could not copy \"" + temp / "missing.txt" + "\" to \""),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(NothingAt(temp / "a.txt"));
+    EXPECT_TRUE(NothingAt(temp / "c.txt"));
+    EXPECT_FALSE(FolderExists(temp / "a.txt"));
+    EXPECT_TRUE(CreateFolderIfFree(temp / "d", "Could not create the test folder"));
+    EXPECT_TRUE(FolderExists(temp / "d"));
+    EXPECT_FALSE(CreateFolderIfFree(temp / "d", "Could not create the test folder"));
+    EXPECT_FALSE(CreateFolderIfFree(temp / "a.txt", "Could not create the test folder"));
+    try {
+        CreateFolderIfFree(temp / "no\\such\\parent", "Could not create the test folder");
+        FAIL() << "no error";
+    } catch (const SystemError& error) {
+        EXPECT_NE(std::string(error.what()).find("Could not create the test folder \"" + temp / "no\\such\\parent"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,649 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <regex>
+
+#include "database/CarDatabase.h"
+#include "game/GameInstall.h"
+#include "game/StockCars.h"
+#include "operations/Journal.h"
+#include "support/FakeHost.h"
+#include "support/StatusNotices.h"
+#include "support/TempFolder.h"
+#include "support/Texts.h"
+#include "support/WindowRefusal.h"
+#include "ui/AddCar.h"
+#include "ui/AddInfoDriver.h"
+#include "ui/frmAddInfo.h"
+#include "ui/frmMain.h"
+#include "ui/frmStatus.h"
+
+using testing::Contains;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace {
+
+const std::string kNoInfoQuestion =
+    "The file you selected does not have the required information to add a car. This file might not contain a NFS "
+    "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
+    "continue?";
+
+// The window that takes a drop at the centre of `control`: the one under the
+// pointer, or the nearest parent that accepts files, as the shell finds it.
+HWND DropTargetOver(HWND control, POINT& point) {
+    RECT box;
+    GetWindowRect(control, &box);
+    point = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    HWND target = WindowFromPoint(point);
+    while (target && !(GetWindowLongPtrA(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) target = GetParent(target);
+    if (target) ScreenToClient(target, &point);
+    return target;
+}
+
+// A file list as the shell hands it over with WM_DROPFILES: a DROPFILES header
+// and the ANSI paths, each ending with a zero, the last with two.
+HDROP FileList(const std::vector<std::string>& files, POINT point) {
+    std::string names;
+    for (const std::string& file : files) names += file + '\0';
+    names += '\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = point;
+    header->fNC = FALSE;
+    header->fWide = FALSE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    return lines;
+}
+
+// The sample game's CD and Vantrell's folder with a fresh database, the main
+// window on screen, and TEMP pointing to a folder of the test's own. The waits
+// run on the real clock, as the user's do.
+class AddCarTest : public testing::Test {
+protected:
+    AddCarTest() { host.realClock = true; }
+
+    FakeHost host;
+    TempFolder temp;
+    std::string savedTemp;
+    std::string carListBefore;
+    int carsBefore = 0;
+
+    void SetUp() override {
+        std::vector<std::string> table = StockCarTable();
+        for (std::size_t pair = 0; pair + 1 < table.size(); pair += 2) MakeCdCar(table[pair]);
+        gRegistryCdDrive = gCdDrive = temp / "cd\\";
+        gAppDir = temp / "app\\";
+        MakeFolders(temp / "app");
+        MakeFolders(temp / "tmp");
+        char value[MAX_PATH] = "";
+        GetEnvironmentVariableA("TEMP", value, sizeof value);
+        savedTemp = value;
+        SetEnvironmentVariableA("TEMP", (temp / "tmp").c_str());
+        StartAfresh();
+    }
+    void MakeCdCar(const std::string& folder) {
+        WriteFile(temp / ("cd\\Cars\\" + folder + "\\car.ini"), "stock " + folder + "\r\n");
+    }
+    // The database generated from the CD as it is now, and the main window.
+    void StartAfresh() {
+        RunDatabaseStage(true);
+        RunWindowStage();
+        carListBefore = CarList();
+        carsBefore = gCars.Count();
+    }
+    void TearDown() override {
+        if (MainWindowHandle()) DestroyWindow(MainWindowHandle());
+        DestroyStatusWindow();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // drops the quit that the main window posted when it was destroyed
+        }
+        SetEnvironmentVariableA("TEMP", savedTemp.c_str());
+    }
+
+    void Pick(const std::string& package) { host.pickedFile = FixturePath("addon\\" + package); }
+    std::string CarList() { return ReadFile(gAppDir + "vantrell.car.cfg"); }
+    std::vector<std::string> StoreFolders() {
+        std::vector<std::string> folders = FoldersIn(gAppDir + "cardata\\");
+        std::erase(folders, "blank");
+        return folders;
+    }
+    std::vector<std::string> TemporaryFiles() { return FilesIn(temp / "tmp"); }
+    // Nothing at all was left behind by a run that added no car.
+    void ExpectNothingChanged() {
+        EXPECT_THAT(StoreFolders(), IsEmpty());
+        EXPECT_THAT(TemporaryFiles(), IsEmpty());
+        EXPECT_EQ(CarList(), carListBefore);
+        EXPECT_EQ(gCars.Count(), carsBefore);
+        EXPECT_FALSE(NoticeVisible());
+        EXPECT_FALSE(Exists(gAppDir + "vantrell.journal"));
+    }
+    HWND CarChoice() { return GetDlgItem(MainWindowHandle(), kMainCarChoice); }
+    // Posts the drop of the fixture packages on the car list and lets it be handled.
+    void Drop(const std::vector<std::string>& packages) {
+        POINT point;
+        HWND target = DropTargetOver(GetDlgItem(MainWindowHandle(), kMainList), point);
+        ASSERT_EQ(target, MainWindowHandle());
+        std::vector<std::string> paths;
+        for (const std::string& package : packages) paths.push_back(FixturePath("addon\\" + package));
+        PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(FileList(paths, point)), 0);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchEvent(msg);
+    }
+    void ClickAddCar() { SendMessageA(GetDlgItem(MainWindowHandle(), kMainAddCar), BM_CLICK, 0, 0); }
+    void SelectRow(const std::string& placeholder) {
+        HWND list = GetDlgItem(MainWindowHandle(), kMainList);
+        LVFINDINFOA find{};
+        find.flags = LVFI_STRING;
+        find.psz = placeholder.c_str();
+        auto row = SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
+        ASSERT_GE(row, 0);
+        LVITEMA state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    }
+};
+
+TEST_F(AddCarTest, CancellingTheFileDialogChangesAndShowsNothing) {
+    NoticeRecorder notices;
+    EXPECT_FALSE(AddCar(MainWindowHandle()));
+    ASSERT_EQ(host.dialogRequests.size(), 1u);
+    const OPENFILENAMEA& request = host.dialogRequests[0];
+    EXPECT_EQ(request.Flags, 0x1005u);
+    EXPECT_EQ(request.hwndOwner, MainWindowHandle());
+    EXPECT_EQ(request.nFilterIndex, 1u);
+    ASSERT_EQ(host.requestTexts.size(), 1u);
+    EXPECT_EQ(host.requestTexts[0].title, "Add Car");
+    EXPECT_EQ(host.requestTexts[0].defaultExtension, "zip");
+    using namespace std::string_literals;
+    EXPECT_EQ(host.requestTexts[0].filter,
+              "All Supported Files\0*.zip;*.vtz\0Vantrell Addon Cars (*.vtz)\0*.vtz\0ZIP Files (*.zip)\0*.zip\0"
+              "All Files (*.*)\0*.*\0\0"s);
+    EXPECT_THAT(host.asked, IsEmpty());
+    EXPECT_THAT(notices.texts, IsEmpty());
+    ExpectNothingChanged();
+}
+
+TEST_F(AddCarTest, APackageWithAnInfoBlockIsAddedWithItsNoticesInOrder) {
+    Pick("Falcon GT Street.vtz");
+    NoticeRecorder notices;
+    EXPECT_TRUE(AddCar(MainWindowHandle()));
+
+    EXPECT_THAT(host.asked, IsEmpty());
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(std::regex_match(folders[0], std::regex("car0[0-9]{4}")));
+    EXPECT_THAT(FilesIn(gAppDir + "cardata\\" + folders[0]),
+                ElementsAre("body.geo", "car.ini", "engine.snd", "skin00.tga"));
+    EXPECT_EQ(CarList(), carListBefore + "Falcon GT Street\r\nSample Author\r\nf50\r\n" + folders[0] + "\r\n");
+    ASSERT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_EQ(gCars(carsBefore + 1).DataFolder, folders[0]);
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+    EXPECT_FALSE(NoticeVisible());
+
+    const std::vector<std::string>& texts = notices.texts;
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts.front(), "Preparing to extract files...");
+    EXPECT_THAT(std::vector<std::string>(texts.end() - 2, texts.end()),
+                ElementsAre("Updating cars information...", "Car added successfully."));
+    std::vector<std::string> extraction(texts.begin() + 1, texts.end() - 2);
+    ASSERT_FALSE(extraction.empty());
+    EXPECT_EQ(extraction.back(), "Extraction complete.") << "told once every file is extracted";
+    EXPECT_EQ(std::count(extraction.begin(), extraction.end(), "Extraction complete."), 1);
+    for (const char* file : {"body.geo", "car.ini", "engine.snd", "skin00.tga"})
+        EXPECT_THAT(extraction, Contains(std::string("Extracting file: ") + file + "..."));
+    for (const std::string& text : extraction)
+        EXPECT_TRUE(text == "Extraction complete." || text.starts_with("Extracting file: ")) << text;
+}
+
+TEST_F(AddCarTest, WithoutAnInfoBlockYesOpensTheDialogAndTheTypedValuesAreKept) {
+    Pick("Night Runner.zip");
+    host.answers = {IDYES};
+    AddInfoScript script({[](HWND dialog) {
+        Type(dialog, kTxtCN, "  Night Runner");
+        SendMessageA(Control(dialog, kCboReplaces), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>("viprgts"));
+        PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
+    }});
+    AddCar(MainWindowHandle());
+
+    EXPECT_FALSE(script.leftOpen);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, kNoInfoQuestion);
+    EXPECT_EQ(host.asked[0].title, "Add Car");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(CarList(), carListBefore + "  Night Runner\r\n\r\nviprgts\r\n" + folders[0] + "\r\n");
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+}
+
+// Every good package is added, with the real clock measuring every wait.
+TEST_F(AddCarTest, EveryGoodPackageIsAdded) {
+    host.tick = -0.000001;  // the time of day reading a hair lower each time, as x87 readings did
+    host.answers = {IDYES};
+    AddInfoScript script({[](HWND dialog) {
+        Type(dialog, kTxtCN, "Night Runner");
+        PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
+    }});
+    const char* packages[] = {"Falcon GT Street.vtz", "Harbour Cruiser.zip", "bsdtar-dot.vtz", "Night Runner.zip"};
+    for (const char* package : packages) {
+        Pick(package);
+        NoticeRecorder notices;
+        EXPECT_TRUE(AddCar(MainWindowHandle())) << package;
+        EXPECT_THAT(notices.texts, Not(Contains("Car adding failed."))) << package;
+    }
+    EXPECT_EQ(StoreFolders().size(), std::size(packages));
+    EXPECT_EQ(gCars.Count(), carsBefore + static_cast<int>(std::size(packages)));
+    EXPECT_EQ(host.asked.size(), 1u);  // the question about the package without an info block
+    EXPECT_FALSE(script.leftOpen);
+}
+
+// A game whose placeholders are none of the stock cars leaves nothing to offer
+// as the car base: the command says so instead of showing an empty list.
+TEST_F(AddCarTest, WithoutAStockPlaceholderItSaysThereIsNoCarBaseToChoose) {
+    // A hand-edited base file: generation itself refuses a CD without stock cars.
+    for (int i = 1; i <= gPlaceholders.Count(); ++i) gPlaceholders(i).Folder = "custom" + std::to_string(i);
+    Pick("Night Runner.zip");
+    host.answers = {IDYES};
+    bool dialogShown = false;
+    AddInfoScript script({[&](HWND dialog) {
+        dialogShown = true;
+        Type(dialog, kTxtCN, "Night Runner");
+        PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
+    }});
+
+    EXPECT_FALSE(AddCar(MainWindowHandle()));
+
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].text, kNoInfoQuestion);
+    EXPECT_EQ(host.asked[1].text,
+              "You can't add this add-on/car because there is no car base to choose from: none of the placeholders "
+              "is a stock NFS HP2 car.");
+    EXPECT_EQ(host.asked[1].title, "Error");
+    EXPECT_EQ(host.asked[1].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    ExpectNothingChanged();
+}
+
+// A car information dialog the system will not make fails the command.
+TEST_F(AddCarTest, ADialogThatCannotBeMadeFailsTheCommandAndLeavesNothing) {
+    Pick("Night Runner.zip");
+    host.answers = {IDYES};
+    WindowRefusal refusal(kAddInfoClassName);
+
+    EXPECT_FALSE(AddCar(MainWindowHandle()));
+
+    EXPECT_EQ(refusal.refused, 1);
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[1].title, "Error");
+    EXPECT_THAT(host.asked[1].text, testing::StartsWith("The car could not be added."));
+    EXPECT_THAT(host.asked[1].text, HasSubstr("Could not create the window \"Add Car\""));
+    EXPECT_TRUE(IsWindowEnabled(MainWindowHandle()));
+    ExpectNothingChanged();
+}
+
+TEST_F(AddCarTest, AnsweringNoOrCancellingTheDialogLeavesNothingBehind) {
+    Pick("Night Runner.zip");
+    host.answers = {IDNO};
+    AddCar(MainWindowHandle());
+    ASSERT_EQ(host.asked.size(), 1u);
+    ExpectNothingChanged();
+
+    host.answers = {IDYES};
+    AddInfoScript script({[](HWND dialog) {
+        Type(dialog, kTxtCN, "Night Runner");
+        PostMessageA(Control(dialog, kCmdCancel), BM_CLICK, 0, 0);
+    }});
+    AddCar(MainWindowHandle());
+    EXPECT_FALSE(script.leftOpen);
+    EXPECT_EQ(host.asked.size(), 2u);  // the question only
+    ExpectNothingChanged();
+}
+
+struct RefusedCase {
+    const char* package;
+    const char* message;
+};
+
+class RefusedPackages : public AddCarTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedPackages, GiveTheirMessageAndLeaveNothingBehind) {
+    Pick(GetParam().package);
+    AddCar(MainWindowHandle());
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, GetParam().message);
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    ExpectNothingChanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, RefusedPackages,
+    testing::Values(RefusedCase{"text.vtz", "File is corrupt or damaged!"},
+                    RefusedCase{"base-F50.vtz",
+                                "You can't add this add-on/car because you do not have the car base for F50"}));
+
+TEST_F(AddCarTest, FilesInAnArchiveFolderLandDirectlyInTheStoreFolder) {
+    Pick("Harbour Cruiser.zip");
+    AddCar(MainWindowHandle());
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    std::string store = gAppDir + "cardata\\" + folders[0] + "\\";
+    EXPECT_THAT(FilesIn(store), ElementsAre("body.geo", "car.ini", "engine.snd", "readme.txt", "skin00.tga"));
+    EXPECT_THAT(FoldersIn(store), IsEmpty());
+    EXPECT_EQ(gCars(gCars.Count()).Name, "Harbour Cruiser");
+    EXPECT_EQ(gCars(gCars.Count()).Base, "911t");
+}
+
+TEST_F(AddCarTest, TwoAdditionsGetTwoStoreFoldersAndFourLinesEach) {
+    Pick("Falcon GT Street.vtz");
+    AddCar(MainWindowHandle());
+    int linesAfterFirst = LineCount(CarList());
+    AddCar(MainWindowHandle());
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 2u);
+    for (const std::string& folder : folders) EXPECT_TRUE(std::regex_match(folder, std::regex("car0[0-9]{4}")));
+    EXPECT_EQ(linesAfterFirst, LineCount(carListBefore) + 4);
+    EXPECT_EQ(LineCount(CarList()), LineCount(carListBefore) + 8);
+    EXPECT_EQ(gCars.Count(), carsBefore + 2);
+    EXPECT_NE(gCars(carsBefore + 1).DataFolder, gCars(carsBefore + 2).DataFolder);
+}
+
+struct UnextractedCase {
+    const char* package;
+    const char* notice;  // what the run showed on the way, besides the closing notices
+    const char* reason;  // what the engine said, in the closing message
+};
+
+class UnextractedPackages : public AddCarTest, public testing::WithParamInterface<UnextractedCase> {};
+
+// A car is added only when its whole package was extracted; the user is told
+// which package failed and why, once the clean-up is done.
+TEST_P(UnextractedPackages, AreNotAddedAndSayWhy) {
+    Pick(GetParam().package);
+    NoticeRecorder notices;
+    host.onAsk = [&](const AskedMessage&) {
+        EXPECT_FALSE(NoticeVisible());
+        EXPECT_THAT(StoreFolders(), IsEmpty()) << "cleaned up before the message";
+    };
+    EXPECT_FALSE(AddCar(MainWindowHandle()));
+    EXPECT_THAT(notices.texts, Contains(GetParam().notice));
+    EXPECT_THAT(notices.texts, Not(Contains("Extraction complete.")));
+    ASSERT_GE(notices.texts.size(), 2u);
+    EXPECT_THAT(std::vector<std::string>(notices.texts.end() - 2, notices.texts.end()),
+                ElementsAre("Cleaning up...", "Car adding failed."));
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_THAT(host.asked[0].text, testing::StartsWith("The car could not be added."));
+    EXPECT_THAT(host.asked[0].text, HasSubstr("\"" + FixturePath(std::string("addon\\") + GetParam().package) + "\""));
+    EXPECT_THAT(host.asked[0].text, HasSubstr(GetParam().reason));
+    ExpectNothingChanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, UnextractedPackages,
+    testing::Values(UnextractedCase{"password.vtz", "Error: One or more files are password protected!",
+                                    "skipping: skin00.tga  no password was given"},
+                    UnextractedCase{"damaged.vtz", "Extracting file: skin00.tga...", "skipping: skin00.tga  bad CRC"},
+                    UnextractedCase{"device-name.vtz", "Extracting file: aux.txt...",
+                                    "skipping: aux.txt  refused: it names a device (aux.txt)"},
+                    UnextractedCase{"empty.vtz", "Preparing to extract files...", "holds no files"},
+                    // Made by tests/fixtures/make-fixtures, in the folder above the add-on packages.
+                    UnextractedCase{"..\\short-count.zip", "Preparing to extract files...",
+                                    "its end record counts 2 entries, but its central directory holds 3"}));
+
+// The names of the files in the folder as the user sees them, whatever the ANSI code page.
+std::vector<std::wstring> WideFilesIn(const std::string& folder) {
+    std::wstring pattern(folder.begin(), folder.end());
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((pattern + L"\\*").c_str(), &found);
+    std::vector<std::wstring> files;
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.emplace_back(found.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Packages as other writers make them (tests/fixtures/make-fixtures): names in
+// UTF-8 (Python) and in the OEM code page (as DOS and Windows archivers write
+// them) land under their own names, and an end record that leaves every value
+// to its ZIP64 end record is read through that.
+TEST_F(AddCarTest, PackagesAsOtherWritersMakeThemAreAddedWithTheirNames) {
+    const std::vector<std::wstring> foreign = {L"Citro\u00EBn.tex", L"L\u00E9ame.txt", L"car.ini"};
+    const struct {
+        const char* package;
+        const char* car;
+        std::vector<std::wstring> files;
+    } cases[] = {
+        {"py-utf8-names.zip", "UTF-8 Names", foreign},
+        {"oem-names.zip", "OEM Names", foreign},
+        {"py-end-ffff.zip", "All Ones", {L"car.ini", L"car.viv", L"skin.fsh"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        Pick(std::string("..\\") + c.package);
+        NoticeRecorder notices;
+        EXPECT_TRUE(AddCar(MainWindowHandle()));
+        EXPECT_THAT(host.asked, IsEmpty());
+        ASSERT_EQ(gCars(gCars.Count()).Name, c.car);
+        EXPECT_EQ(WideFilesIn(gAppDir + "cardata\\" + gCars(gCars.Count()).DataFolder), c.files);
+        EXPECT_THAT(notices.texts, Contains("Extraction complete."));
+    }
+    EXPECT_EQ(gCars.Count(), carsBefore + static_cast<int>(std::size(cases)));
+}
+
+// bsdtar writes "./" before every name; that folder name is thrown away, not refused.
+TEST_F(AddCarTest, FolderNamesThatAreThrownAwayDoNotRefuseAPackage) {
+    Pick("bsdtar-dot.vtz");
+    EXPECT_TRUE(AddCar(MainWindowHandle()));
+    EXPECT_THAT(host.asked, IsEmpty());
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_THAT(FilesIn(gAppDir + "cardata\\" + folders[0]), ElementsAre("body.geo", "car.ini"));
+    EXPECT_EQ(gCars(gCars.Count()).Name, "Dot Car");
+}
+
+// The main window refills its own drop-down after the command, so the button runs it here.
+TEST_F(AddCarTest, TheCarChoicesAreRefilledOnlyWhenOpenAndTheNewCarFitsTheRow) {
+    Pick("Falcon GT Street.vtz");
+    ClickAddCar();  // no row selected yet
+    EXPECT_FALSE(IsWindowEnabled(CarChoice()));
+    EXPECT_EQ(SendMessageA(CarChoice(), CB_GETCOUNT, 0, 0), 0);
+
+    SelectRow("911t");
+    ASSERT_TRUE(IsWindowEnabled(CarChoice()));
+    ClickAddCar();
+    EXPECT_THAT(ItemTexts(CarChoice()), ElementsAre("Porsche 911 Turbo (EA)"));
+
+    SelectRow("f50");
+    EXPECT_EQ(SendMessageA(CarChoice(), CB_GETCOUNT, 0, 0), 3);  // the stock car and the two added before
+    ClickAddCar();
+    EXPECT_EQ(SendMessageA(CarChoice(), CB_GETCOUNT, 0, 0), 4);
+    EXPECT_THAT(ItemTexts(CarChoice()), Contains("Falcon GT Street (Sample Author)"));
+    EXPECT_EQ(SelectedText(CarChoice()), "Ferrari F50 (EA)");
+}
+
+TEST_F(AddCarTest, TheMainWindowsAddCarButtonRunsTheCommand) {
+    Pick("Falcon GT Street.vtz");
+    SendMessageA(GetDlgItem(MainWindowHandle(), kMainAddCar), BM_CLICK, 0, 0);
+    EXPECT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_EQ(StoreFolders().size(), 1u);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(MainWindowHandle(), kMainAddCar)));
+}
+
+// While the store folder is filled, the journal names it, so that start-up
+// removes it after a kill; once the car list names it, the journal is gone.
+TEST_F(AddCarTest, TheJournalNamesTheStoreFolderUntilTheCarListDoes) {
+    Pick("Falcon GT Street.vtz");
+    std::vector<std::string> named;
+    host.onPump = [&] {
+        std::optional<JournalEntry> entry = ReadJournal(gAppDir);
+        if (const auto* fill = entry ? std::get_if<StoreFolderFill>(&*entry) : nullptr)
+            named.push_back(fill->storeFolder);
+    };
+
+    ASSERT_TRUE(AddCar(MainWindowHandle()));
+
+    ASSERT_EQ(StoreFolders().size(), 1u);
+    EXPECT_THAT(named, Not(IsEmpty()));
+    EXPECT_THAT(named, Each(StoreFolders()[0]));
+    EXPECT_FALSE(Exists(gAppDir + "vantrell.journal"));
+    EXPECT_EQ(CarList(), carListBefore + "Falcon GT Street\r\nSample Author\r\nf50\r\n" + StoreFolders()[0] + "\r\n");
+}
+
+TEST_F(AddCarTest, ACarListThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+    // Another program reads the car list and lets nobody write to it meanwhile.
+    std::string carList = gAppDir + "vantrell.car.cfg";
+    HANDLE reader = CreateFileA(carList.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    Pick("Falcon GT Street.vtz");
+    AddCar(MainWindowHandle());
+    CloseHandle(reader);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_THAT(host.asked[0].text, HasSubstr("\"" + carList + "\""));
+    EXPECT_THAT(host.asked[0].text, testing::StartsWith("The car could not be added."));
+    ExpectNothingChanged();
+}
+
+TEST_F(AddCarTest, ATemporaryFolderThatIsMissingIsReportedAndNothingIsLeft) {
+    SetEnvironmentVariableA("TEMP", (temp / "missing").c_str());
+    Pick("Falcon GT Street.vtz");
+    AddCar(MainWindowHandle());
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not copy \"" + FixturePath("addon\\Falcon GT Street.vtz")));
+    EXPECT_THAT(host.asked[0].text, HasSubstr(temp / "missing\\vantrell"));
+    ExpectNothingChanged();
+}
+
+TEST_F(AddCarTest, AMissingCarStoreIsReportedAndNothingIsLeft) {
+    RemoveTree(gAppDir + "cardata");
+    Pick("Falcon GT Street.vtz");
+    AddCar(MainWindowHandle());
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not create the car store folder \"" + gAppDir + "cardata\\car0"));
+    EXPECT_FALSE(Exists(gAppDir + "cardata"));
+    EXPECT_EQ(CarList(), carListBefore);
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+    EXPECT_FALSE(NoticeVisible());
+}
+
+TEST_F(AddCarTest, WhenEveryStoreNameIsTakenTheCommandSaysSo) {
+    // A program folder whose car store holds car00000 to car09999, made beforehand (quicker outside Wine).
+    gAppDir = FixturePath("addon\\full-app\\");
+    ASSERT_TRUE(Exists(gAppDir + "cardata\\car09999"));
+    Pick("Falcon GT Street.vtz");
+    AddCar(MainWindowHandle());
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_THAT(host.asked[0].text, HasSubstr("All 10,000 car store folder names"));
+    EXPECT_THAT(host.asked[0].text, HasSubstr(gAppDir + "cardata"));
+    EXPECT_EQ(FoldersIn(gAppDir + "cardata\\").size(), 10000u);
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+    EXPECT_FALSE(NoticeVisible());
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kDropRefused =
+    "The files you dropped were not added: Vantrell was busy with another command.\r\n\r\n"
+    "Drop them again now that it has finished.";
+
+// Each dropped file takes Add Car's path after its file dialog, one after another.
+TEST_F(AddCarTest, DroppedFilesAreAddedOneAfterAnotherAsAddCarWouldAddThem) {
+    SelectRow("f50");
+    NoticeRecorder notices;
+    Drop({"Falcon GT Street.vtz", "text.vtz", "Night Runner.zip", "base-F50.vtz"});
+
+    EXPECT_THAT(host.dialogRequests, IsEmpty());
+    ASSERT_EQ(host.asked.size(), 3u);
+    EXPECT_EQ(host.asked[0].text, "File is corrupt or damaged!");
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(host.asked[1].text, kNoInfoQuestion);  // answered No
+    EXPECT_EQ(host.asked[2].text, "You can't add this add-on/car because you do not have the car base for F50");
+    for (const AskedMessage& message : host.asked) EXPECT_EQ(message.owner, MainWindowHandle());
+
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(CarList(), carListBefore + "Falcon GT Street\r\nSample Author\r\nf50\r\n" + folders[0] + "\r\n");
+    EXPECT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_THAT(ItemTexts(CarChoice()), Contains("Falcon GT Street (Sample Author)"));
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+    EXPECT_FALSE(NoticeVisible());
+    EXPECT_EQ(std::count(notices.texts.begin(), notices.texts.end(), "Car added successfully."), 1);
+    EXPECT_TRUE(GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+}
+
+TEST_F(AddCarTest, TwoDroppedPackagesBecomeTwoCars) {
+    Drop({"Falcon GT Street.vtz", "bsdtar-dot.vtz"});
+    EXPECT_THAT(host.asked, IsEmpty());
+    EXPECT_EQ(StoreFolders().size(), 2u);
+    ASSERT_EQ(gCars.Count(), carsBefore + 2);
+    EXPECT_EQ(gCars(carsBefore + 1).Name, "Falcon GT Street");
+    EXPECT_EQ(gCars(carsBefore + 2).Name, "Dot Car");
+}
+
+// While a command runs the window takes no drop; one that arrives all the same
+// is dropped, and the user is told once the command has ended.
+TEST_F(AddCarTest, DropsWhileACommandRunsAreRefusedNotQueued) {
+    Pick("Falcon GT Street.vtz");
+    bool dropped = false;
+    LONG_PTR styleDuringCommand = 0;
+    host.onPump = [&] {
+        if (dropped) return;
+        dropped = true;
+        styleDuringCommand = GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE);
+        POINT point{10, 10};
+        PostMessageA(MainWindowHandle(), WM_DROPFILES,
+                     reinterpret_cast<WPARAM>(FileList({FixturePath("addon\\bsdtar-dot.vtz")}, point)), 0);
+    };
+    bool commandEndedWhenTold = false;
+    host.onAsk = [&](const AskedMessage&) {
+        commandEndedWhenTold = IsWindowEnabled(GetDlgItem(MainWindowHandle(), kMainAddCar)) && !NoticeVisible();
+    };
+    ClickAddCar();
+    host.onPump = nullptr;
+
+    ASSERT_TRUE(dropped);
+    EXPECT_FALSE(styleDuringCommand & WS_EX_ACCEPTFILES);
+    ASSERT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_EQ(gCars(gCars.Count()).Name, "Falcon GT Street");
+    EXPECT_EQ(StoreFolders().size(), 1u);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, kDropRefused);
+    EXPECT_EQ(host.asked[0].title, "Vantrell");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    EXPECT_TRUE(commandEndedWhenTold);
+    EXPECT_TRUE(GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+
+    // Nothing was kept for later: the next command adds only its own car.
+    ClickAddCar();
+    EXPECT_EQ(gCars.Count(), carsBefore + 2);
+    EXPECT_EQ(host.asked.size(), 1u);
+}
+
+}  // namespace
