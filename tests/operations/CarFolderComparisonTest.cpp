@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "database/Text.h"
 #include "operations/CarFolderComparison.h"
+#include "platform/Text.h"
 
 using testing::ElementsAre;
 
