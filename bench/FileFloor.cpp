@@ -7,7 +7,7 @@
 //   delete PATH | rmdir PATH | mkdir PATH | copy FROM TO | flush PATH |
 //   replace PATH BYTES (a file of BYTES bytes written beside PATH, flushed to
 //   disk and put in its place, as the program saves its journal and its car
-//   assignments)
+//   assignments) | read PATH (the whole file, once, a megabyte at a time)
 #include <windows.h>
 
 #include <cstdio>
@@ -64,6 +64,18 @@ bool Replace(const std::string& path, const std::string& bytes) {
            MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
+bool Read(const char* path) {
+    static std::vector<char> buffer(1 << 20);
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD got = 0;
+    bool read;
+    while ((read = ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) && got > 0) {
+    }
+    CloseHandle(file);
+    return read;
+}
+
 bool Run(const Operation& operation) {
     const char* path = operation.path.c_str();
     if (operation.kind == "delete") return DeleteFileA(path);
@@ -72,6 +84,7 @@ bool Run(const Operation& operation) {
     if (operation.kind == "copy") return CopyFileA(path, operation.target.c_str(), FALSE);
     if (operation.kind == "flush") return Flush(path);
     if (operation.kind == "replace") return Replace(operation.path, operation.target);
+    if (operation.kind == "read") return Read(path);
     SetLastError(ERROR_INVALID_FUNCTION);
     return false;
 }

@@ -54,7 +54,9 @@ std::vector<ListedEntry> ListEntries(const std::string& pattern, Listing selecti
         throw SystemError("Could not list", pattern, code);
     }
     do {
-        if (Selected(found, selection)) entries.push_back({found.cFileName, found.dwFileAttributes});
+        if (Selected(found, selection))
+            entries.push_back({found.cFileName, found.dwFileAttributes,
+                               (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow});
     } while (FindNextFileA(find.get(), &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) ThrowLastError("Could not list", pattern);
     return entries;

@@ -14,6 +14,7 @@ enum class Listing {
 struct ListedEntry {
     std::string name;
     unsigned long attributes;  // the system's FILE_ATTRIBUTE_* bits
+    unsigned long long size = 0;  // in bytes, of a file
 
     bool IsFolder() const;
     // A junction or a symbolic link: removed as a link, its target never touched.

@@ -5,6 +5,7 @@ namespace {
 constexpr char kObjectPointer[] = "ObjectPointer";
 constexpr char kOldWindowProc[] = "OldWindowProc";
 constexpr char kRemoveCarsEntry[] = "&Remove Add-on Cars...";
+constexpr char kCheckCarsEntry[] = "&Check Car Folders...";
 
 }  // namespace
 
@@ -38,6 +39,7 @@ void AddSystemMenuEntries(HWND mainWindow, WindowMessageHandler* mainObject) {
     HMENU systemMenu = GetSystemMenu(mainWindow, FALSE);
     AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(systemMenu, MF_STRING, kRemoveCarsCommand, kRemoveCarsEntry);
+    AppendMenuA(systemMenu, MF_STRING, kCheckCarsCommand, kCheckCarsEntry);
     AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
     if (AppendMenuA(systemMenu, MF_STRING, kAboutCommand, "&About...")) HookWindow(mainWindow, mainObject);
 }

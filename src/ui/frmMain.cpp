@@ -16,6 +16,7 @@
 #include "ui/Form.h"
 #include "ui/Layout.h"
 #include "ui/frmAbout.h"
+#include "ui/frmCheckCars.h"
 #include "ui/frmRemoveCars.h"
 #include "ui/frmStatus.h"
 #include "ui/mExternal.h"
@@ -118,6 +119,7 @@ private:
     void FilesDropped(HDROP drop);
     void ShowAbout();
     void RemoveCars();
+    void CheckCarFolders();
     void ShowCarNumbersAgain();
     void DrawPicture(const DRAWITEMSTRUCT& item);
     void Paint();
@@ -308,6 +310,10 @@ LRESULT frmMain::HandleWindowMessage(HWND window, UINT message, WPARAM wParam, L
         RemoveCars();
         return 0;
     }
+    if (message == WM_SYSCOMMAND && wParam == kCheckCarsCommand) {
+        CheckCarFolders();
+        return 0;
+    }
     return CallPreviousProcedure(window, message, wParam, lParam);
 }
 
@@ -319,6 +325,10 @@ void frmMain::RemoveCars() {
     RunCommand("Removing the car failed.", [this] {
         if (ShowRemoveCars(window_)) ShowCarNumbersAgain();
     });
+}
+
+void frmMain::CheckCarFolders() {
+    RunCommand("Checking the car folders failed.", [this] { ShowCheckCars(window_); });
 }
 
 // After a removal the cars have new numbers: every row and the drop-down show them afresh.
@@ -383,7 +393,7 @@ void frmMain::RunCommand(const std::string& failureText, const std::function<voi
 void frmMain::SetCommandsEnabled(bool enabled) {
     for (HWND control : {lv_, cmdRun_, cmdAddCar_, cmdApply_, cmdClose_}) EnableWindow(control, enabled);
     EnableWindow(cboCar_, enabled && choicesOpen_);
-    for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand, kAboutCommand})
+    for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand, kCheckCarsCommand, kAboutCommand})
         EnableMenuItem(GetSystemMenu(window_, FALSE), entry, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     // The pointer shows that nothing can be dropped while a command runs.
     AcceptDroppedFiles(window_, enabled);

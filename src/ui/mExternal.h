@@ -21,10 +21,12 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 // The main window's system-menu entries.
 constexpr UINT kAboutCommand = 1000;
 constexpr UINT kRemoveCarsCommand = 1010;
+constexpr UINT kCheckCarsCommand = 1020;
 
 // The main window's load step: at the end of the system menu a separator,
-// "&Remove Add-on Cars..." (1010), a separator and "&About..." (1000), then the
-// subclassing that lets the main object's HandleWindowMessage see the entries.
+// "&Remove Add-on Cars..." (1010), "&Check Car Folders..." (1020), a separator
+// and "&About..." (1000), then the subclassing that lets the main object's
+// HandleWindowMessage see the entries.
 void AddSystemMenuEntries(HWND mainWindow, WindowMessageHandler* mainObject);
 // Passes a message of a hooked window to the procedure it had before HookWindow.
 LRESULT CallPreviousProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

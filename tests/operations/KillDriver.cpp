@@ -5,9 +5,13 @@
 //   kill_driver apply   GAME CD APP          every placeholder to its other car, as Apply Changes does
 //   kill_driver add-car GAME CD APP PACKAGE  Add Car with the package picked in the file dialog
 //   kill_driver remove  GAME CD APP          Remove Add-on Cars on the first 10 add-ons that no placeholder uses
+//   kill_driver damage  GAME CD APP          changes car folders by hand: a file deleted, one overwritten,
+//                                            one added, a folder deleted (every placeholder 1, 3, 5, 7 mod 8)
+//   kill_driver repair  GAME CD APP          Check Car Folders, then Repair of every folder it lists
 //   kill_driver recover GAME CD APP          start-up up to the main window: load, then recovery
-//   kill_driver check   GAME CD APP PACKAGE_FILES KEPT
-//       start-up as "recover", then prints "missing M mixed X records R unloadable U leftovers L"
+//   kill_driver check   GAME CD APP PACKAGE_FILES KEPT [damaged]
+//       start-up as "recover", then prints "missing M mixed X records R unloadable U leftovers L";
+//       with "damaged", a folder as "damage" left it is no fault (a repair may not have reached it)
 // Folders end with a backslash. "go" is printed when the work to be killed begins.
 // Message boxes answer as the tests' host answers them (OK; Cancel to the CD
 // prompt) and the check prints them; pauses take no time.
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "operations/Apply.h"
+#include "operations/CarFolderCheck.h"
 #include "operations/CarStoreRemoval.h"
 #include "operations/Journal.h"
 #include "operations/Recovery.h"
@@ -124,21 +130,80 @@ void RemoveUnusedAddons() {
         if (int car = FirstUnusedAddon()) RemoveAddonCar(car);
 }
 
+// What "damage" does to placeholder i's folder, on a folder that held `expected`:
+// nothing when it leaves the placeholder alone, no folder when it deletes it.
+enum class Damage { None, RemoveFile, OverwriteFile, AddFile, RemoveFolder };
+
+Damage DamageOf(int i) {
+    switch (i % 8) {
+        case 1: return Damage::RemoveFile;
+        case 3: return Damage::OverwriteFile;
+        case 5: return Damage::AddFile;
+        case 7: return Damage::RemoveFolder;
+        default: return Damage::None;
+    }
+}
+
+constexpr char kAddedFile[] = "added by hand.txt";
+
+// The folder's contents after the damage; the same size where a file is overwritten.
+std::optional<Contents> Damaged(int i, Contents contents) {
+    switch (DamageOf(i)) {
+        case Damage::None: break;
+        case Damage::RemoveFile: contents.erase(contents.begin()); break;
+        case Damage::OverwriteFile: contents.begin()->second[0] ^= 0x55; break;
+        case Damage::AddFile: contents[kAddedFile] = "left here"; break;
+        case Damage::RemoveFolder: return std::nullopt;
+    }
+    return contents;
+}
+
+void DamageFolders() {
+    LoadCarDatabase();
+    for (int i = 1; i <= gAppliedPlaceholders.Count(); ++i) {
+        const PlaceholderEntry& placeholder = gAppliedPlaceholders(i);
+        std::string game = gGameDir + "cars\\" + placeholder.Folder + "\\";
+        Contents before = FolderContents(game);
+        std::optional<Contents> after = Damaged(i, before);
+        if (!after) {
+            RemoveTree(game);
+            continue;
+        }
+        for (const auto& [name, bytes] : before)
+            if (!after->count(name)) DeleteFileA((game + name).c_str());
+        for (const auto& [name, bytes] : *after)
+            if (!before.count(name) || before[name] != bytes) WriteFile(game + name, bytes);
+    }
+}
+
+void RepairAll() {
+    LoadCarDatabase();
+    Go();
+    std::vector<CarFolderFinding> findings = CheckCarFolders([] { return true; }).value();
+    std::vector<int> differing;
+    for (const CarFolderFinding& finding : findings) differing.push_back(finding.placeholder);
+    RepairCarFolders(differing);
+}
+
 struct Faults {
     int missing = 0, mixed = 0, recordsWrong = 0, unloadable = 0, leftovers = 0;
 };
 
-void CheckPlaceholders(Faults& faults) {
+// With `damaged`, a folder as "damage" left it counts as right: a repair may not have reached it.
+void CheckPlaceholders(Faults& faults, bool damaged) {
     for (int i = 1; i <= gAppliedPlaceholders.Count(); ++i) {
         const PlaceholderEntry& placeholder = gAppliedPlaceholders(i);
         std::string game = gGameDir + "cars\\" + placeholder.Folder + "\\";
+        Contents expected = Expected(placeholder.Folder, placeholder.CarIndex);
+        std::optional<Contents> asDamaged = Damaged(i, expected);
         if (!Exists(game)) {
+            if (damaged && !asDamaged) continue;
             std::printf("missing: %s\n", placeholder.Folder.c_str());
             ++faults.missing;
             continue;
         }
         Contents found = FolderContents(game);
-        if (found == Expected(placeholder.Folder, placeholder.CarIndex)) continue;
+        if (found == expected || (damaged && asDamaged && found == *asDamaged)) continue;
         bool otherCar = false;
         for (int k = 1; k <= gCars.Count(); ++k)
             if (gCars(k).Base == placeholder.Folder && found == Expected(placeholder.Folder, static_cast<short>(k)))
@@ -203,12 +268,12 @@ bool StartUp() {
     }
 }
 
-int Check(const std::string& packageFiles, const std::string& kept) {
+int Check(const std::string& packageFiles, const std::string& kept, bool damaged) {
     Faults faults;
     if (!StartUp()) {
         ++faults.unloadable;
     } else {
-        CheckPlaceholders(faults);
+        CheckPlaceholders(faults, damaged);
         CheckStoreAndLeftovers(packageFiles, kept, faults);
     }
     std::printf("missing %d mixed %d records %d unloadable %d leftovers %d\n", faults.missing, faults.mixed,
@@ -223,7 +288,8 @@ int main(int argc, char** argv) {
     InstallNoticeBoard(&StatusNoticeBoard());
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: kill_driver setup|apply|add-car|remove|recover|check GAME CD APP [...]\n");
+        std::fprintf(stderr,
+                     "usage: kill_driver setup|apply|add-car|remove|damage|repair|recover|check GAME CD APP [...]\n");
         return 2;
     }
     FakeHost host;
@@ -243,11 +309,15 @@ int main(int argc, char** argv) {
             AddCar(nullptr);
         } else if (mode == "remove") {
             RemoveUnusedAddons();
+        } else if (mode == "damage") {
+            DamageFolders();
+        } else if (mode == "repair") {
+            RepairAll();
         } else if (mode == "recover") {
             Go();
             return StartUp() ? 0 : 1;
-        } else if (mode == "check" && args.size() == 6) {
-            int result = Check(args[4], args[5]);
+        } else if (mode == "check" && (args.size() == 6 || (args.size() == 7 && args[6] == "damaged"))) {
+            int result = Check(args[4], args[5], args.size() == 7);
             for (const AskedMessage& message : host.asked)
                 std::printf("message \"%s\": %s\n", message.title.c_str(), message.text.c_str());
             return result;

@@ -1,13 +1,16 @@
 #include "support/DialogScript.h"
 
+#include <utility>
+
 namespace {
 
 DialogScript* gScript = nullptr;
 
 }  // namespace
 
-DialogScript::DialogScript(const char* className, std::vector<std::function<void(HWND dialog)>> steps)
-    : className_(className), steps_(steps.begin(), steps.end()) {
+DialogScript::DialogScript(const char* className, std::vector<std::function<void(HWND dialog)>> steps,
+                           std::function<bool(HWND dialog)> ready)
+    : className_(className), ready_(std::move(ready)), steps_(steps.begin(), steps.end()) {
     steps_.push_back([this](HWND dialog) {
         leftOpen = true;
         PostMessageA(dialog, WM_CLOSE, 0, 0);
@@ -24,7 +27,7 @@ DialogScript::~DialogScript() {
 void CALLBACK DialogScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (!gScript || gScript->steps_.empty()) return;
     HWND dialog = OpenDialog(gScript->className_);
-    if (!dialog) return;
+    if (!dialog || (gScript->ready_ && !gScript->ready_(dialog))) return;
     auto step = std::move(gScript->steps_.front());
     gScript->steps_.pop_front();
     step(dialog);

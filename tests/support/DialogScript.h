@@ -11,8 +11,10 @@
 class DialogScript {
 public:
     // Each step gets the open dialog of the window class; steps wait until it
-    // is open. A dialog still open after the last step is closed.
-    DialogScript(const char* className, std::vector<std::function<void(HWND dialog)>> steps);
+    // is open, and until `ready` says so when given. A dialog still open after
+    // the last step is closed.
+    DialogScript(const char* className, std::vector<std::function<void(HWND dialog)>> steps,
+                 std::function<bool(HWND dialog)> ready = nullptr);
     ~DialogScript();
     DialogScript(const DialogScript&) = delete;
     DialogScript& operator=(const DialogScript&) = delete;
@@ -24,6 +26,7 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
     const char* className_;
+    std::function<bool(HWND)> ready_;
     std::deque<std::function<void(HWND)>> steps_;
     UINT_PTR timer_;
 };

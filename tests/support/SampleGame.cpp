@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 
 namespace {
@@ -52,6 +53,13 @@ SampleGame::~SampleGame() {
     gPlaceholders.Clear();
     gAppliedPlaceholders.Clear();
     gCars.Clear();
+}
+
+void SampleGame::WriteDatabase() const {
+    std::string carList;
+    for (int k = 1; k <= gCars.Count(); ++k) carList += CarRecordText(gCars(k));
+    WriteFile(app + kCarListFile, carList);
+    WriteFile(AssignmentFile(), AssignmentFileText(gAppliedPlaceholders));
 }
 
 std::map<std::string, std::string> FolderContents(const std::string& folder) {

@@ -24,6 +24,8 @@ public:
     std::string GameCar(const std::string& folder) const { return game + "cars\\" + folder; }
     std::string CdCar(const std::string& folder) const { return cd + "Cars\\" + folder; }
     std::string AssignmentFile() const { return app + "vantrell.assoc.cfg"; }
+    // The car list and the assignment file, as the tables gCars and gAppliedPlaceholders now say.
+    void WriteDatabase() const;
 };
 
 // Every file directly in a folder (hidden ones too) with its bytes.

@@ -13,6 +13,7 @@
 #include "operations/JournalFormat.h"
 #include "support/DialogScript.h"
 #include "support/FakeHost.h"
+#include "support/Pointer.h"
 #include "support/SampleGame.h"
 #include "support/Texts.h"
 #include "ui/frmMain.h"
@@ -44,19 +45,6 @@ void SelectListRow(HWND list, int row) {
     SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
 }
 
-// A click as the user gives it, at the button's centre, to the window under the
-// pointer. The dialog goes on top first: other test programs share the display.
-void ClickButton(HWND dialog, int id) {
-    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    HWND button = GetDlgItem(dialog, id);
-    RECT box;
-    GetWindowRect(button, &box);
-    POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    HWND target = WindowFromPoint(centre);
-    ASSERT_EQ(target, button);
-    SendMessageA(target, BM_CLICK, 0, 0);
-}
-
 // The sample game with its database files on disk, the main window on screen.
 class RemoveCarsTest : public testing::Test {
 protected:
@@ -70,12 +58,7 @@ protected:
         MSG msg;
         PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
-    void WriteDatabase() {
-        std::string carList;
-        for (int k = 1; k <= gCars.Count(); ++k) carList += CarRecordText(gCars(k));
-        WriteFile(sample.app + kCarListFile, carList);
-        WriteFile(sample.AssignmentFile(), AssignmentFileText(gAppliedPlaceholders));
-    }
+    void WriteDatabase() { sample.WriteDatabase(); }
     // The placeholders hold `applied` in the game and have `chosen` picked.
     void Hold(std::vector<short> applied, std::vector<short> chosen) {
         for (int i = 1; i <= gPlaceholders.Count(); ++i) {

@@ -61,18 +61,19 @@ protected:
     TestMainObject object;
 };
 
-TEST_F(SubclassTest, TheSystemMenuEndsWithRemoveCarsAndAboutEachAfterASeparator) {
+TEST_F(SubclassTest, TheSystemMenuEndsWithRemoveCarsAndCheckCarFoldersThenAboutEachAfterASeparator) {
     std::vector<MenuItem> before = ItemsOf(GetSystemMenu(window.get(), FALSE));
     ASSERT_FALSE(before.empty());
     AddSystemMenuEntries(window.get(), &object);
     std::vector<MenuItem> after = ItemsOf(GetSystemMenu(window.get(), FALSE));
-    ASSERT_EQ(after.size(), before.size() + 4);
+    ASSERT_EQ(after.size(), before.size() + 5);
     EXPECT_EQ(std::vector<MenuItem>(after.begin(), after.begin() + before.size()), before);
     // The window's own entries, Close among them (Wine adds one of its own after Close), stay first.
     EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](const MenuItem& item) { return item.id == SC_CLOSE; }));
     EXPECT_EQ(after[before.size()].type, static_cast<UINT>(MFT_SEPARATOR));
     EXPECT_EQ(after[before.size() + 1], (MenuItem{0, 1010, "&Remove Add-on Cars..."}));
-    EXPECT_EQ(after[before.size() + 2].type, static_cast<UINT>(MFT_SEPARATOR));
+    EXPECT_EQ(after[before.size() + 2], (MenuItem{0, 1020, "&Check Car Folders..."}));
+    EXPECT_EQ(after[before.size() + 3].type, static_cast<UINT>(MFT_SEPARATOR));
     EXPECT_EQ(after.back(), (MenuItem{0, 1000, "&About..."}));
 
     EXPECT_EQ(ProcedureOf(window.get()), &SubclassProc);
@@ -109,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PassCase{"OtherSystemCommand", WM_SYSCOMMAND, 1001, 0},
                     // The identifier is compared whole, not with its low four bits masked.
                     PassCase{"AboutWithLowBitsSet", WM_SYSCOMMAND, 1003, 0},
-                    // The main window's own procedure handles Remove Add-on Cars.
+                    // The main window's own procedure handles Remove Add-on Cars and Check Car Folders.
                     PassCase{"RemoveCars", WM_SYSCOMMAND, 1010, 0},
+                    PassCase{"CheckCarFolders", WM_SYSCOMMAND, 1020, 0},
                     PassCase{"AboutAsPlainCommand", WM_COMMAND, 1000, 0},
                     PassCase{"NonClientHitTest", WM_NCHITTEST, 0, MAKELPARAM(150, 150)}),
     [](const testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });

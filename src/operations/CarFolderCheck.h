@@ -1,0 +1,30 @@
+#pragma once
+// Checking every placeholder's folder in the game against what Vantrell
+// recorded for it, and repairing the folders that differ. The check reads
+// each file at most once and changes nothing.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A placeholder whose game folder differs from its record.
+struct CarFolderFinding {
+    int placeholder = 0;  // index in gAppliedPlaceholders
+    std::string what;     // a few words: "missing car.viv", "2 files differ", ...
+};
+
+// Makes sure the CD is there (the same prompt as Apply), then compares the
+// folder of every placeholder, in order, with the CD's stock files overlaid
+// by the store files of the car its record names. The notice tells which
+// folder is being checked. `keepGoing` is asked between reads, where it may
+// let window events run; when it answers false the check stops and nothing is
+// returned. A folder (or a file in it) that cannot be read is a finding with
+// the system's reason; a CD or store file that cannot be read ends the check
+// with SystemError naming it.
+std::optional<std::vector<CarFolderFinding>> CheckCarFolders(const std::function<bool()>& keepGoing);
+
+// Rebuilds the placeholders' game folders for the cars their records name,
+// one by one, through the same journalled rebuild as Apply, so that a kill at
+// any moment leaves each folder as it was or repaired. Failures come out as
+// exceptions naming the path; the folders repaired before stay repaired.
+void RepairCarFolders(const std::vector<int>& placeholders);

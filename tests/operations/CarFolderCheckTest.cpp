@@ -1,0 +1,241 @@
+#include <gmock/gmock.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/CarDatabase.h"
+#include "operations/JournalFormat.h"
+#include "operations/CarFolderCheck.h"
+#include "platform/Errors.h"
+#include "ui/frmStatus.h"
+#include "support/FakeHost.h"
+#include "support/LockedFile.h"
+#include "support/StatusNotices.h"
+#include "support/TempFolder.h"
+#include "operations/Apply.h"
+#include "support/SampleGame.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+struct Found {
+    std::string placeholder, what;
+    bool operator==(const Found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Found& found) {
+    return out << found.placeholder << ": " << found.what;
+}
+
+// The game folders and the database files, as a user could look at them.
+using GameState = std::map<std::string, std::map<std::string, std::string>>;
+
+class CarFolderCheckTest : public testing::Test {
+protected:
+    CarFolderCheckTest() { sample.WriteDatabase(); }
+    ~CarFolderCheckTest() override { DestroyStatusWindow(); }
+
+    std::optional<std::vector<Found>> Check(const std::function<bool()>& keepGoing = [] { return true; }) {
+        std::optional<std::vector<CarFolderFinding>> findings = CheckCarFolders(keepGoing);
+        if (!findings) return std::nullopt;
+        std::vector<Found> found;
+        for (const CarFolderFinding& finding : *findings)
+            found.push_back({gAppliedPlaceholders(finding.placeholder).Folder, finding.what});
+        return found;
+    }
+    GameState State() const {
+        GameState state;
+        for (const char* folder : {"911t", "f50", "xkr"}) state[folder] = FolderContents(sample.GameCar(folder));
+        state["app"] = FolderContents(sample.app);
+        return state;
+    }
+    // What a rebuild leaves for the car: the stock files with the car's over them.
+    std::map<std::string, std::string> Expected(const std::string& folder, const std::string& store) const {
+        std::map<std::string, std::string> files = FolderContents(sample.CdCar(folder));
+        for (auto& [name, bytes] : FolderContents(sample.app + "cardata\\" + store)) files[name] = bytes;
+        return files;
+    }
+
+    SampleGame sample;
+    FakeHost host;
+};
+
+TEST_F(CarFolderCheckTest, FindsNothingWhereEveryFolderHoldsItsRecordAndTellsEachFolderInTurn) {
+    NoticeRecorder recorder;
+    EXPECT_THAT(Check(), testing::Optional(IsEmpty()));
+    EXPECT_THAT(recorder.texts, testing::IsSupersetOf({"Checking car folder 1 of 3...", "Checking car folder 2 of 3...",
+                                                       "Checking car folder 3 of 3..."}));
+    EXPECT_EQ(ShownNotice(), "");
+    EXPECT_THAT(host.asked, IsEmpty());
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const SampleGame&)> damage;
+    std::vector<Found> found;
+};
+
+class DamageTest : public CarFolderCheckTest, public testing::WithParamInterface<DamageCase> {};
+
+// The check only looks: what it finds stays as it was.
+TEST_P(DamageTest, IsFoundAndLeftAsItWas) {
+    GetParam().damage(sample);
+    GameState before = State();
+    EXPECT_THAT(Check(), testing::Optional(GetParam().found));
+    EXPECT_EQ(State(), before);
+}
+
+void SetHidden(const std::string& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamageTest,
+    testing::Values(
+        DamageCase{"DeletedFile",
+                   [](const SampleGame& s) { DeleteFileA((s.GameCar("f50") + "\\car.ini").c_str()); },
+                   {{"f50", "missing car.ini"}}},
+        DamageCase{"FileOfTheSameSizeOverwritten",
+                   [](const SampleGame& s) { WriteFile(s.GameCar("xkr") + "\\body.geo", "STOCK body.geo of xkr"); },
+                   {{"xkr", "body.geo differs"}}},
+        DamageCase{"ExtraFile", [](const SampleGame& s) { WriteFile(s.GameCar("911t") + "\\skin2.tex", "mine"); },
+                   {{"911t", "extra file skin2.tex"}}},
+        DamageCase{"HiddenExtraFile",
+                   [](const SampleGame& s) {
+                       WriteFile(s.GameCar("911t") + "\\thumbs.db", "x");
+                       SetHidden(s.GameCar("911t") + "\\thumbs.db");
+                   },
+                   {{"911t", "extra file thumbs.db"}}},
+        DamageCase{"Subfolder", [](const SampleGame& s) { MakeFolders(s.GameCar("911t") + "\\backup"); },
+                   {{"911t", "extra folder backup"}}},
+        DamageCase{"FolderDeleted", [](const SampleGame& s) { RemoveTree(s.GameCar("f50")); },
+                   {{"f50", "folder missing"}}},
+        // Windows finds a file whatever the case of its name.
+        DamageCase{"NameInOtherCase",
+                   [](const SampleGame& s) {
+                       MoveFileA((s.GameCar("f50") + "\\car.ini").c_str(), (s.GameCar("f50") + "\\CAR.INI").c_str());
+                   },
+                   {}},
+        // Recorded as stock but holding an add-on.
+        DamageCase{"AddonCopiedOverAStockCar",
+                   [](const SampleGame& s) {
+                       CopyFileA((s.app + "cardata\\car00001\\skin00.tga").c_str(),
+                                 (s.GameCar("f50") + "\\skin00.tga").c_str(), FALSE);
+                       CopyFileA((s.app + "cardata\\car00001\\falcon.geo").c_str(),
+                                 (s.GameCar("f50") + "\\falcon.geo").c_str(), FALSE);
+                   },
+                   {{"f50", "skin00.tga differs, extra file falcon.geo"}}},
+        DamageCase{"SeveralFolders",
+                   [](const SampleGame& s) {
+                       DeleteFileA((s.GameCar("911t") + "\\body.geo").c_str());
+                       DeleteFileA((s.GameCar("911t") + "\\car.ini").c_str());
+                       WriteFile(s.GameCar("xkr") + "\\car.ini", "x");
+                       WriteFile(s.GameCar("xkr") + "\\skin00.tga", "y");
+                   },
+                   {{"911t", "2 files missing"}, {"xkr", "2 files differ"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CarFolderCheckTest, AnAddOnIsComparedWithTheStockFilesAndTheAddOnsOverThem) {
+    gPlaceholders(2).CarIndex = 4;
+    ApplyChanges();
+    EXPECT_THAT(Check(), testing::Optional(IsEmpty()));
+    // The stock skin where the add-on's belongs.
+    CopyFileA((sample.CdCar("f50") + "\\skin00.tga").c_str(), (sample.GameCar("f50") + "\\skin00.tga").c_str(),
+              FALSE);
+    EXPECT_THAT(Check(), testing::Optional(ElementsAre(Found{"f50", "skin00.tga differs"})));
+}
+
+TEST_F(CarFolderCheckTest, AFileThatCannotBeReadIsFoundWithTheSystemsReason) {
+    LockedFile locked(sample.GameCar("xkr") + "\\car.ini");
+    ASSERT_TRUE(locked.IsOpen());
+    EXPECT_THAT(Check(), testing::Optional(ElementsAre(
+                             Found{"xkr", "cannot read car.ini: " + SystemReason(ERROR_SHARING_VIOLATION)})));
+}
+
+TEST_F(CarFolderCheckTest, ACdFileThatCannotBeReadEndsTheCheckNamingIt) {
+    LockedFile locked(sample.CdCar("f50") + "\\body.geo");
+    ASSERT_TRUE(locked.IsOpen());
+    try {
+        Check();
+        FAIL() << "the check went on";
+    } catch (const SystemError& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr("f50\\body.geo"));
+        EXPECT_THAT(failure.what(), HasSubstr(SystemReason(ERROR_SHARING_VIOLATION)));
+    }
+    EXPECT_EQ(ShownNotice(), "");
+}
+
+// The same prompt as Apply's; the check goes on once the CD is back.
+TEST_F(CarFolderCheckTest, WithoutTheCdAsksForItAsApplyDoes) {
+    std::string cdProgram = sample.cd + "NFSHP2.exe";
+    DeleteFileA(cdProgram.c_str());
+    host.answers = {IDOK};
+    host.onAsk = [&](const AskedMessage&) { WriteFile(cdProgram, "game"); };
+    EXPECT_THAT(Check(), testing::Optional(IsEmpty()));
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
+    EXPECT_THAT(host.asked[0].text, HasSubstr("The NFS Hot Pursuit 2 CD is not in your CD Drive"));
+
+    DeleteFileA(cdProgram.c_str());
+    host.onAsk = nullptr;
+    EXPECT_THROW(Check(), ProgramEnded);  // Cancel in the prompt, as in Apply
+}
+
+TEST_F(CarFolderCheckTest, StopsWhenTheCallerSaysSo) {
+    WriteFile(sample.GameCar("xkr") + "\\car.ini", "x");
+    int asked = 0;
+    EXPECT_EQ(Check([&] { return ++asked < 3; }), std::nullopt);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(ShownNotice(), "");
+}
+
+// The records stay; a choice not yet applied stays pending.
+TEST_F(CarFolderCheckTest, RepairRebuildsTheFoldersForTheirRecordsAndASecondCheckFindsNothing) {
+    gPlaceholders(2).CarIndex = 4;
+    ApplyChanges();
+    gPlaceholders(3).CarIndex = 5;  // chosen, not applied
+    std::string assignment = ReadFile(sample.AssignmentFile());
+    DeleteFileA((sample.GameCar("911t") + "\\body.geo").c_str());
+    WriteFile(sample.GameCar("f50") + "\\falcon.geo", "Falcon b0dy");
+    WriteFile(sample.GameCar("f50") + "\\extra.txt", "mine");
+
+    std::optional<std::vector<Found>> found = Check();
+    ASSERT_THAT(found, testing::Optional(ElementsAre(Found{"911t", "missing body.geo"},
+                                                     Found{"f50", "falcon.geo differs, extra file extra.txt"})));
+    RepairCarFolders({1, 2});
+
+    EXPECT_EQ(FolderContents(sample.GameCar("911t")), Expected("911t", "blank"));
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), Expected("f50", "car00001"));
+    EXPECT_EQ(ReadFile(sample.AssignmentFile()), assignment);
+    EXPECT_FALSE(Exists(sample.app + kJournalFile));
+    EXPECT_EQ(gPlaceholders(3).CarIndex, 5);
+    EXPECT_TRUE(HasPendingChanges());
+    EXPECT_THAT(Check(), testing::Optional(IsEmpty()));
+}
+
+// As in Apply: the folder that could not be rebuilt stays as it was, the one before stays repaired.
+TEST_F(CarFolderCheckTest, ARepairThatFailsLeavesTheFolderAsItWas) {
+    DeleteFileA((sample.GameCar("911t") + "\\body.geo").c_str());
+    WriteFile(sample.GameCar("xkr") + "\\car.ini", "x");
+    GameState before = State();
+    {
+        LockedFile locked(sample.GameCar("xkr") + "\\body.geo");
+        ASSERT_TRUE(locked.IsOpen());
+        try {
+            RepairCarFolders({1, 3});
+            ADD_FAILURE() << "the repair went through";
+        } catch (const std::exception& failure) {
+            EXPECT_THAT(failure.what(), HasSubstr("xkr\\body.geo"));
+        }
+    }
+    EXPECT_EQ(FolderContents(sample.GameCar("911t")), Expected("911t", "blank"));
+    EXPECT_EQ(FolderContents(sample.GameCar("xkr")), before["xkr"]);
+}
+
+}  // namespace
