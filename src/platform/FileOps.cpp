@@ -13,14 +13,11 @@
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
+#include "platform/Text.h"
 
 namespace {
 
 constexpr int kNameNumbers = 10000;
-
-std::string FolderForm(const std::string& path) {
-    return !path.empty() && path.back() == '\\' ? path : path + "\\";
-}
 
 // The path without a trailing backslash, so the entry itself is named, not its content.
 std::string EntryForm(const std::string& path) {
@@ -93,7 +90,7 @@ std::string TempFolderPath() {
         folder.assign(value, length);
     }
     // Without TEMP the name lands in the root of the current drive.
-    return FolderForm(folder);
+    return WithTrailingBackslash(folder);
 }
 
 }  // namespace
@@ -105,7 +102,7 @@ void DeleteFolderTree(const std::string& path) {
         RemoveFolder(EntryForm(path));
         return;
     }
-    std::string folder = FolderForm(path);
+    std::string folder = WithTrailingBackslash(path);
     DeleteFiles(folder);
     // Listed afresh after each removal, so nothing is looked at that is already gone.
     while (std::optional<ListedEntry> subfolder = FirstSubfolder(folder)) {
@@ -123,7 +120,7 @@ void DeleteFolderTreeIfThere(const std::string& path) {
 
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile) {
-    std::string from = FolderForm(source), to = FolderForm(destination);
+    std::string from = WithTrailingBackslash(source), to = WithTrailingBackslash(destination);
     std::vector<std::string> existing = ListNames(to + "*.*", Listing::Ordinary);
     std::vector<ListedEntry> files = ListEntries(from + "*.*", Listing::Ordinary);
     EventGate events;

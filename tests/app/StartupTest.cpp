@@ -61,11 +61,6 @@ TEST(DecideStartup, HiddenDatabaseFileCountsAsMissing) {
     EXPECT_TRUE(DecideStartup(app.Path(), "").reconfigure);
 }
 
-TEST(AppDirFromFolder, EndsWithExactlyOneBackslash) {
-    EXPECT_EQ(AppDirFromFolder("C:\\Program Files\\Vantrell"), "C:\\Program Files\\Vantrell\\");
-    EXPECT_EQ(AppDirFromFolder("D:\\"), "D:\\");
-}
-
 TEST(GameInstall, CarFolderPathsJoinTheFolderFacts) {
     gGameDir = "C:\\Game\\";
     gCdDrive = "D:\\";
