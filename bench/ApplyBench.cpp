@@ -13,6 +13,7 @@
 
 #include "BenchSupport.h"
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/Apply.h"
 #include "platform/Host.h"

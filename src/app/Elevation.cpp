@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"

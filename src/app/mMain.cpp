@@ -6,6 +6,7 @@
 #include "app/Elevation.h"
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/Recovery.h"
 #include "platform/Errors.h"
@@ -49,7 +50,7 @@ StartupDecisions DecideStartup(const std::string& appDir, const std::string& arg
                             !OrdinaryFileExists(appDir + kCarListFile) ||
                             !OrdinaryFileExists(appDir + kPlaceholderListFile) ||
                             probe.find(" -config ") != std::string::npos;
-    decisions.generate = decisions.reconfigure || !EntryExists(appDir + "cardata");
+    decisions.generate = decisions.reconfigure || !EntryExists(appDir + kCarStoreName);
     return decisions;
 }
 

@@ -155,13 +155,6 @@ bool ReadEntryLine(const std::string& line, Cursor& cursor, Entries& entries) {
 
 }  // namespace
 
-bool IsStoreFolderName(const std::string& name) {
-    if (name.size() != 8 || name.compare(0, 3, "car") != 0) return false;
-    for (std::size_t at = 3; at < name.size(); ++at)
-        if (!IsDigit(name[at])) return false;
-    return true;
-}
-
 std::string JournalText(const JournalEntry& entry) {
     std::string text = Line(kHeader) + std::visit([](const auto& e) { return EntryLines(e); }, entry);
     return text + Line(kEnd + Checksum(text));

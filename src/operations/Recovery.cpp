@@ -9,6 +9,7 @@
 
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
 #include "operations/Journal.h"

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/Elevation.h"
 #include "app/mMain.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "platform/Errors.h"
 #include "support/FakeHost.h"
