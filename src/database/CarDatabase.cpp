@@ -93,6 +93,12 @@ bool HasPendingChanges() {
     return false;
 }
 
+int PlaceholderIndex(const std::string& folder) {
+    for (int i = 1; i <= gPlaceholders.Count(); ++i)
+        if (gPlaceholders(i).Folder == folder) return i;
+    return 0;
+}
+
 void RunDatabaseStage(bool generate) {
     if (generate) GenerateCarDatabase();
     LoadCarDatabase();

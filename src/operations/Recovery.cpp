@@ -21,12 +21,6 @@
 
 namespace {
 
-int PlaceholderIndex(const std::string& folder) {
-    for (int i = 1; i <= gPlaceholders.Count(); ++i)
-        if (gPlaceholders(i).Folder == folder) return i;
-    return 0;
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
