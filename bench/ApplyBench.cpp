@@ -41,7 +41,7 @@ public:
     BOOL OpenFileDialog(OPENFILENAMEA*) override { return FALSE; }
     DWORD ShellRunAs(const std::string&, const std::string&, const std::string&) override { return ERROR_CANCELLED; }
     bool RunsElevated() override { return false; }
-    DWORD ProbeFileCreation(const std::string&) override { return 0; }
+    DWORD ProbeFileCreation(const std::string&, const std::string&) override { return 0; }
     DWORD LogicalDrives() override { return RealHost().LogicalDrives(); }
     UINT DriveType(const std::string& root) override { return RealHost().DriveType(root); }
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr char kProbeName[] = "vantrell-probe";
+
 // Relative package paths among the arguments are read from here.
 std::string CurrentFolder() {
     DWORD length = GetCurrentDirectoryA(0, nullptr);
@@ -24,7 +26,7 @@ void OfferAdministratorRestart(const std::string& arguments) {
     if (TheHost().RunsElevated()) return;
     std::string denied;
     for (const std::string& folder : {GameCarFolder(""), gAppDir})
-        if (TheHost().ProbeFileCreation(folder) == ERROR_ACCESS_DENIED) denied += "\r\n\"" + folder + "\"";
+        if (TheHost().ProbeFileCreation(folder, kProbeName) == ERROR_ACCESS_DENIED) denied += "\r\n\"" + folder + "\"";
     if (denied.empty()) return;
     std::string question = "Vantrell may not create or remove files in" + denied + ":\r\n" +
                            SystemReason(ERROR_ACCESS_DENIED) +

@@ -152,12 +152,12 @@ int DrawFreeNumber(const std::function<bool(int)>& isFree) {
     return -1;
 }
 
-std::string MakeTempArchiveName() {
+std::string MakeTempArchiveName(const std::string& prefix, const std::string& whatFor) {
     std::string folder = TempFolderPath();
-    auto candidate = [&folder](int number) { return folder + "vantrell" + std::to_string(number) + ".zip"; };
+    auto candidate = [&](int number) { return folder + prefix + std::to_string(number) + ".zip"; };
     int number = DrawFreeNumber([&](int n) { return NothingAt(candidate(n)); });
     if (number < 0)
-        throw std::runtime_error("All 10,000 names for a temporary copy of a package are taken, from \"" +
+        throw std::runtime_error("All 10,000 names for " + whatFor + " are taken, from \"" +
                                  candidate(0) + "\" to \"" + candidate(kNameNumbers - 1) +
                                  "\". Please delete those files and try again.");
     return candidate(number);

@@ -39,7 +39,8 @@ std::string ChoosePackage(HWND owner) {
 
 // Reads the info block from a temporary copy of the package, which is gone again on return.
 PackageInfo CheckPackage(const std::string& package) {
-    TempPath copy(MakeTempArchiveName(), TempPath::Kind::File);  // a copy cut short goes too
+    TempPath copy(MakeTempArchiveName("vantrell", "a temporary copy of a package"),
+                  TempPath::Kind::File);  // a copy cut short goes too
     CopyOneFile(package, copy.Path());
     return ReadPackageInfo(copy.Path());
 }

@@ -319,9 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The real probe creates a file and leaves nothing behind; a missing folder is no refusal.
 TEST(ProbeFileCreation, LeavesNothingBehind) {
     TempFolder folder;
-    EXPECT_EQ(CreateAndRemoveFileIn(folder.Path()), 0u);
+    EXPECT_EQ(CreateAndRemoveFileIn(folder.Path(), "vantrell-probe"), 0u);
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
-    EXPECT_EQ(CreateAndRemoveFileIn(folder / "missing\\"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(CreateAndRemoveFileIn(folder / "missing\\", "vantrell-probe"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
 // Yes ends start-up before the database is touched.
