@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/SingleInstance.h"
 #include "app/mMain.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
@@ -20,7 +21,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // A drive without a medium must count as a missing CD, not raise a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     try {
-        Main(ProgramFolder(), ArgumentsOf(GetCommandLineA()));
+        std::string folder = ProgramFolder(), arguments = ArgumentsOf(GetCommandLineA());
+        if (!BecomeTheRunningCopy(folder, PackagesNamedIn(arguments))) return 0;
+        Main(folder, arguments);
         return RunMessageLoop();
     } catch (const std::exception& failure) {
         // The last resort: say what went wrong rather than vanish.
