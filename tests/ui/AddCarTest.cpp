@@ -597,8 +597,9 @@ TEST_F(AddCarTest, PackagesArrivingWhileACommandRunsAreAddedInTurnWhenItEnds) {
     EXPECT_THAT(host.asked, IsEmpty());
     ASSERT_EQ(gCars.Count(), carsBefore + 3);
     EXPECT_EQ(gCars(carsBefore + 1).Name, "Falcon GT Street");
-    EXPECT_EQ(gCars(carsBefore + 2).Name, "Dot Car");
-    EXPECT_EQ(gCars(carsBefore + 3).Name, "Falcon GT Street");
+    // The hand-over is sent, so it arrives before the drop that was posted first.
+    EXPECT_EQ(gCars(carsBefore + 2).Name, "Falcon GT Street");
+    EXPECT_EQ(gCars(carsBefore + 3).Name, "Dot Car");
     EXPECT_EQ(StoreFolders().size(), 3u);
     EXPECT_TRUE(GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 
