@@ -7,6 +7,7 @@
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
+#include "operations/DatabaseChange.h"
 #include "operations/Recovery.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
@@ -82,7 +83,8 @@ void Main(const std::string& exeFolder, const std::string& arguments) {
         EnsureGameCd();
         OfferAdministratorRestart(arguments);
         decisions = DecideStartup(gAppDir, arguments);
-        RunDatabaseStage(decisions.generate);
+        RedoInterruptedDatabaseChange();
+        RunDatabaseStage(decisions.generate, CommitDatabaseFiles);
         RecoverInterruptedWork(decisions.generate);
         RunWindowStage();
     } catch (const std::exception& failure) {

@@ -11,6 +11,7 @@
 #include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
+#include "operations/DatabaseChange.h"
 #include "operations/Journal.h"
 #include "operations/RecoveryPlan.h"
 #include "platform/FileOps.h"
@@ -97,7 +98,7 @@ void Execute(const RecoveryAction& action) {
         case RecoveryStep::Record: RecordCar(action.name, action.car); break;
         case RecoveryStep::Rebuild: RebuildFolder(action.name, action.car); break;
         case RecoveryStep::RemoveStoreFolder: DeleteFolderTreeIfThere(CarDataFolder(action.name)); break;
-        case RecoveryStep::WriteFile: ReplaceFileContent(gAppDir + action.name, action.content); break;
+        case RecoveryStep::WriteFile: WriteDatabaseFile(action.name, action.content); break;
     }
 }
 
