@@ -58,10 +58,9 @@ StartupDecisions DecideStartup(const std::string& appDir, const std::string& arg
 
 std::vector<std::string> PackagesNamedIn(const std::string& arguments) {
     std::vector<std::string> packages;
+    // A folder or a missing path is passed on too: adding it refuses it with a message that names it.
     for (const std::string& word : ArgumentWords(arguments)) {
-        DWORD attributes = GetFileAttributesA(word.c_str());
-        if (word == "-config" || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            continue;
+        if (word == "-config") continue;
         DWORD length = GetFullPathNameA(word.c_str(), 0, nullptr, nullptr);
         std::string path(length, '\0');
         path.resize(GetFullPathNameA(word.c_str(), length, path.data(), nullptr));

@@ -13,8 +13,8 @@ std::string AppDirFromFolder(const std::string& folder);
 // The reconfigure and generate decisions for the given program folder and argument text.
 StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments);
 
-// The words of the argument text that name existing files, as full paths: the
-// packages that start-up adds once the main window is up. -config is never one.
+// The words of the argument text other than -config, as full paths: the
+// packages that start-up adds once the main window is up.
 std::vector<std::string> PackagesNamedIn(const std::string& arguments);
 
 // The whole start-up: registry, CD, the offer to restart as administrator when

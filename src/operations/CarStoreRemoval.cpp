@@ -83,8 +83,7 @@ void RemoveAddonCar(int car) {
         try {
             DeleteFolderTreeIfThere(CarDataFolder(removed));
         } catch (const std::exception& failure) {
-            throw std::runtime_error(std::string("The car is off the car list, but its folder could not be "
-                                                 "deleted:\r\n") +
+            throw std::runtime_error(std::string("Its folder in the car store could not be deleted:\r\n") +
                                      failure.what() + "\r\n\r\nVantrell deletes it when it next starts.");
         }
     }

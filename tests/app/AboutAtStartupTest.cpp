@@ -156,6 +156,16 @@ public:
     static constexpr char kRoot[] = "M:\\";
 };
 
+// Counts the searches through every drive for the CD.
+class DriveCountingHost : public FakeHost {
+public:
+    int driveSearches = 0;
+    DWORD LogicalDrives() override {
+        ++driveSearches;
+        return FakeHost::LogicalDrives();
+    }
+};
+
 // The CD at another letter than the registry names: start-up asks nothing,
 // says which drive it uses, builds the database from that CD, and Apply
 // copies the stock files from there.
@@ -169,7 +179,7 @@ TEST(GameCdInAnotherDrive, StartupAndApplyUseTheDriveFound) {
     WriteFile(game / "cars\\xkr\\car.ini", "stock");
     RegistrySandbox registry;
     registry.SetGame(game.Path(), "N:\\");
-    FakeHost host;
+    DriveCountingHost host;
     host.realDrives = true;
     std::vector<std::string> notices;
     host.onPump = [&] {
@@ -193,6 +203,17 @@ TEST(GameCdInAnotherDrive, StartupAndApplyUseTheDriveFound) {
     gAppliedPlaceholders(1).CarIndex = 2;
     ApplyChanges();
     EXPECT_EQ(ReadFile(game / "cars\\f50\\car.ini"), "stock f50 from M");
+    EXPECT_TRUE(host.asked.empty());
+
+    // An Apply of several placeholders looks through the drives once, not
+    // before each one: the registry's drive, which reads no CD, is not probed
+    // again and again.
+    gAppliedPlaceholders(1).CarIndex = 2;
+    gAppliedPlaceholders(2).CarIndex = 1;
+    host.driveSearches = 0;
+    ApplyChanges();
+    EXPECT_EQ(host.driveSearches, 1);
+    EXPECT_EQ(ReadFile(game / "cars\\xkr\\car.ini"), "stock xkr from M");
     EXPECT_TRUE(host.asked.empty());
 
     EndStartup();
