@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/mMain.h"
@@ -95,6 +96,8 @@ struct PackageCase {
     const char* arguments;  // %1 and %2 stand for two packages' paths
     std::vector<std::string> added;
     bool aboutShown;
+    // How each refusal ends, in order: a missing path or a folder is named and refused.
+    std::vector<std::string> refusals = {};
 };
 
 class PackagesAtStartupTest : public StartupRunTest, public testing::WithParamInterface<PackageCase> {};
@@ -117,7 +120,11 @@ TEST_P(PackagesAtStartupTest, AreAddedOnceTheMainWindowIsUp) {
 
     Main(app.Path(), WithPackages(c.arguments));
 
-    EXPECT_TRUE(host.asked.empty());
+    ASSERT_EQ(host.asked.size(), c.refusals.size());
+    for (std::size_t at = 0; at < c.refusals.size(); ++at) {
+        EXPECT_THAT(host.asked[at].text, testing::EndsWith(c.refusals[at]));
+        EXPECT_EQ(host.asked[at].title, "Error");
+    }
     std::vector<std::string> added;
     for (int k = carsBefore + 1; k <= gCars.Count(); ++k) added.push_back(gCars(k).Name);
     EXPECT_EQ(added, c.added);
@@ -134,8 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PackageCase{"TwoPackagesInOrder", "\"%1\" \"%2\"", {"Falcon GT Street", "Dot Car"}, false},
                     PackageCase{"WithConfigAfter", "\"%1\" -config", {"Falcon GT Street"}, true},
                     PackageCase{"WithConfigBefore", "-config \"%2\"", {"Dot Car"}, true},
-                    PackageCase{"NotExistingFiles", "x \"C:\\no such folder\\car.vtz\"", {}, false},
-                    PackageCase{"AFolder", "\"C:\\windows\"", {}, false}),
+                    PackageCase{"NotExistingFiles",
+                                "x \"C:\\no such folder\\car.vtz\"",
+                                {},
+                                false,
+                                {"\\x\" was not found.", "\"C:\\no such folder\\car.vtz\" was not found."}},
+                    PackageCase{"AFolder", "\"C:\\windows\"", {}, false,
+                                {"\"C:\\windows\" is a folder, not a car package."}}),
     [](const testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

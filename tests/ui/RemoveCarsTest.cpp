@@ -256,32 +256,30 @@ TEST_F(RemoveCarsTest, AControlHasTheFocusAfterEachMessageBox) {
     Hold({1, 4, 3}, {1, 4, 3});  // Falcon GT (row 0) is in use
     host.onAsk = [](const AskedMessage& message) { ShowNestedModalWindow(message.owner); };
     host.answers = {IDOK, IDNO};
-    std::vector<HWND> focusAfter;
-    HWND list = nullptr;
-    DialogScript script(kRemoveCarsClassName,
-                        {[&](HWND dialog) {
-                             list = GetDlgItem(dialog, kRemoveCarsList);
-                             SetForegroundWindow(dialog);
-                             SetFocus(list);
-                             SelectListRow(list, 0);
-                             ClickButton(dialog, kCmdRemove);  // in use: a message
-                         },
-                         [&](HWND dialog) {
-                             focusAfter.push_back(GetFocus());
-                             SelectListRow(list, 1);
-                             ClickButton(dialog, kCmdRemove);  // the question, answered No
-                         },
-                         [&](HWND dialog) {
-                             focusAfter.push_back(GetFocus());
-                             ClickButton(dialog, kCmdRemoveClose);
-                         }});
+    std::vector<bool> controlFocused;
+    auto noteFocus = [&](HWND dialog) {
+        HWND focus = GetFocus();
+        controlFocused.push_back(focus && IsChild(dialog, focus));
+    };
+    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
+                                                   HWND list = GetDlgItem(dialog, kRemoveCarsList);
+                                                   SetForegroundWindow(dialog);
+                                                   SetFocus(list);
+                                                   SelectListRow(list, 0);
+                                                   ClickButton(dialog, kCmdRemove);  // in use: a message
+                                               },
+                                               [&](HWND dialog) {
+                                                   noteFocus(dialog);
+                                                   SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 1);
+                                                   ClickButton(dialog, kCmdRemove);  // the question, answered No
+                                               },
+                                               [&](HWND dialog) {
+                                                   noteFocus(dialog);
+                                                   ClickButton(dialog, kCmdRemoveClose);
+                                               }});
     OpenFromSystemMenu();
     ASSERT_EQ(host.asked.size(), 2u);
-    ASSERT_EQ(focusAfter.size(), 2u);
-    for (HWND focus : focusAfter) {
-        EXPECT_NE(focus, nullptr);
-        EXPECT_TRUE(focus && IsChild(GetParent(list), focus)) << "no control of the dialog has the focus";
-    }
+    EXPECT_THAT(controlFocused, ElementsAre(true, true)) << "after each message, a control of the dialog has the focus";
 }
 
 // A car whose store folder cannot be deleted leaves the list; the message says
