@@ -13,6 +13,7 @@
 
 #include "BenchSupport.h"
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/Apply.h"
 #include "platform/Host.h"
@@ -40,7 +41,7 @@ public:
     BOOL OpenFileDialog(OPENFILENAMEA*) override { return FALSE; }
     DWORD ShellRunAs(const std::string&, const std::string&, const std::string&) override { return ERROR_CANCELLED; }
     bool RunsElevated() override { return false; }
-    DWORD ProbeFileCreation(const std::string&) override { return 0; }
+    DWORD ProbeFileCreation(const std::string&, const std::string&) override { return 0; }
     DWORD LogicalDrives() override { return RealHost().LogicalDrives(); }
     UINT DriveType(const std::string& root) override { return RealHost().DriveType(root); }
 

@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
 
 namespace {
+
+constexpr char kProbeName[] = "vantrell-probe";
 
 // Relative package paths among the arguments are read from here.
 std::string CurrentFolder() {
@@ -23,7 +26,7 @@ void OfferAdministratorRestart(const std::string& arguments) {
     if (TheHost().RunsElevated()) return;
     std::string denied;
     for (const std::string& folder : {GameCarFolder(""), gAppDir})
-        if (TheHost().ProbeFileCreation(folder) == ERROR_ACCESS_DENIED) denied += "\r\n\"" + folder + "\"";
+        if (TheHost().ProbeFileCreation(folder, kProbeName) == ERROR_ACCESS_DENIED) denied += "\r\n\"" + folder + "\"";
     if (denied.empty()) return;
     std::string question = "Vantrell may not create or remove files in" + denied + ":\r\n" +
                            SystemReason(ERROR_ACCESS_DENIED) +

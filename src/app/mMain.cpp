@@ -6,11 +6,13 @@
 #include "app/Elevation.h"
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/Recovery.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
+#include "platform/Text.h"
 #include "platform/cRegistry.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMain.h"
@@ -41,10 +43,6 @@ void FindGame() {
 
 }  // namespace
 
-std::string AppDirFromFolder(const std::string& folder) {
-    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
-}
-
 StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments) {
     StartupDecisions decisions;
     std::string probe = " " + arguments + " ";
@@ -52,7 +50,7 @@ StartupDecisions DecideStartup(const std::string& appDir, const std::string& arg
                             !OrdinaryFileExists(appDir + kCarListFile) ||
                             !OrdinaryFileExists(appDir + kPlaceholderListFile) ||
                             probe.find(" -config ") != std::string::npos;
-    decisions.generate = decisions.reconfigure || !EntryExists(appDir + "cardata");
+    decisions.generate = decisions.reconfigure || !EntryExists(appDir + kCarStoreName);
     return decisions;
 }
 
@@ -74,7 +72,7 @@ void Main(const std::string& exeFolder, const std::string& arguments) {
     // Read before anything can change the current folder.
     std::vector<std::string> packages = PackagesNamedIn(arguments);
     // What start-up knows before it asks anything: the store paths are whole from the start.
-    gAppDir = AppDirFromFolder(exeFolder);
+    gAppDir = WithTrailingBackslash(exeFolder);
     InstallNoticeBoard(&StatusNoticeBoard());
     StartupDecisions decisions;
     try {

@@ -8,8 +8,6 @@ struct StartupDecisions {
     bool generate = false;     // reconfigure, or no "cardata" entry
 };
 
-// gAppDir from the folder that holds the executable: exactly one trailing backslash.
-std::string AppDirFromFolder(const std::string& folder);
 // The reconfigure and generate decisions for the given program folder and argument text.
 StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments);
 

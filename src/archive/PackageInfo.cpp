@@ -20,7 +20,6 @@ std::string_view VersionOf(std::string_view tagLine) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The longest decimal number (sign, digits, fraction, exponent) at the start
 // of the text once its blanks are dropped.

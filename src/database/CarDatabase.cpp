@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "database/DatabaseFormat.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "game/StockCars.h"
 #include "platform/FileOps.h"
@@ -47,7 +48,7 @@ std::vector<std::string> StockCarFoldersOnCd() {
 void CreateCarStore() {
     if (EntryExists(CarStoreFolder())) return;
     CreateFolder(CarStoreFolder());
-    CreateFolder(CarDataFolder("blank"));
+    CreateFolder(CarDataFolder(kStockDataFolder));
 }
 
 OneBasedTable<CarEntry> ReadCarList() {
@@ -65,7 +66,7 @@ void GenerateCarDatabase() {
     OneBasedTable<PlaceholderEntry> assignment;
     for (std::size_t k = 1; k <= folders.size(); ++k) {
         const std::string& folder = folders[k - 1];
-        carList += CarRecordText({StockCarName(folder), "EA", folder, "blank"});
+        carList += CarRecordText({StockCarName(folder), "EA", folder, kStockDataFolder});
         assignment.Add({folder, static_cast<short>(k)});
     }
     ReplaceFileContent(gAppDir + kPlaceholderListFile, PlaceholderListText(folders));
@@ -90,6 +91,12 @@ bool HasPendingChanges() {
     for (int i = 1; i <= gPlaceholders.Count(); ++i)
         if (gPlaceholders(i).CarIndex != gAppliedPlaceholders(i).CarIndex) return true;
     return false;
+}
+
+int PlaceholderIndex(const std::string& folder) {
+    for (int i = 1; i <= gPlaceholders.Count(); ++i)
+        if (gPlaceholders(i).Folder == folder) return i;
+    return 0;
 }
 
 void RunDatabaseStage(bool generate) {

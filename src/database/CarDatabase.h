@@ -18,6 +18,8 @@ void LoadCarDatabase();
 void LoadCarList();
 // True when some placeholder's chosen car differs from the applied one.
 bool HasPendingChanges();
+// The number of the first placeholder in gPlaceholders with this folder; 0 when none has it.
+int PlaceholderIndex(const std::string& folder);
 
 // Start-up's database stage: generate when asked, then load.
 void RunDatabaseStage(bool generate);

@@ -1,6 +1,8 @@
 #include "database/CarTableEdits.h"
 
-bool IsAddonCar(const CarEntry& car) { return car.DataFolder != "blank"; }
+#include "database/DataFolder.h"
+
+bool IsAddonCar(const CarEntry& car) { return car.DataFolder != kStockDataFolder; }
 
 std::string PlaceholderUsingCar(int car, const OneBasedTable<PlaceholderEntry>& chosen,
                                 const OneBasedTable<PlaceholderEntry>& applied) {

@@ -10,10 +10,7 @@ namespace {
 // Counts and indices are 16-bit signed numbers.
 constexpr int kLargestCount = 32767;
 
-std::string Line(const std::string& text) { return text + "\r\n"; }
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits with blanks around them and, when allowed, a fraction that is dropped;
 // nothing when the text is no such number or exceeds 16 bits.

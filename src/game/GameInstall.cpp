@@ -9,7 +9,6 @@
 std::string gGameDir;
 std::string gCdDrive;
 std::string gRegistryCdDrive;
-std::string gAppDir;
 
 namespace {
 
@@ -113,7 +112,3 @@ std::string GameCarFolder(const std::string& folder) { return gGameDir + "cars\\
 std::string CdCarsFolder() { return gCdDrive + "Cars"; }
 
 std::string CdCarFolder(const std::string& folder) { return gCdDrive + "cars\\" + folder; }
-
-std::string CarStoreFolder() { return gAppDir + "cardata"; }
-
-std::string CarDataFolder(const std::string& dataFolder) { return CarStoreFolder() + "\\" + dataFolder; }

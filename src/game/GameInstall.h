@@ -1,6 +1,6 @@
 #pragma once
-// What the program knows of the game's installation and CD and of its own
-// folder, and the paths of the car folders in each.
+// What the program knows of the game's installation and CD, and the paths of
+// the car folders in each.
 #include <windows.h>
 
 #include <functional>
@@ -10,7 +10,6 @@
 extern std::string gGameDir;  // the game's install folder, as the registry stores it
 extern std::string gCdDrive;  // root of the drive that holds the game CD: the registry's, or the one found
 extern std::string gRegistryCdDrive;  // the registry's "CD Drive", where the CD is looked for first
-extern std::string gAppDir;   // the folder of the program's own executable
 
 // True when the folder holds the game's executable.
 bool IsGameFolder(const std::string& folder);
@@ -38,6 +37,3 @@ std::string GameCarFolder(const std::string& folder);
 std::string CdCarsFolder();
 // A stock car's folder on the CD, as its files are copied from.
 std::string CdCarFolder(const std::string& folder);
-// The program's car store (no trailing backslash), and one car's folder in it.
-std::string CarStoreFolder();
-std::string CarDataFolder(const std::string& dataFolder);

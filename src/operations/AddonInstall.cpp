@@ -10,8 +10,8 @@
 #include "archive/CodePage.h"
 #include "archive/cUnzip.h"
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
-#include "game/GameInstall.h"
 #include "operations/Journal.h"
 #include "platform/DiskFlush.h"
 #include "platform/Errors.h"
@@ -33,11 +33,6 @@ std::string ExtractionFailure(const std::string& package, const std::vector<std:
     if (problems.size() > kShownProblems)
         text += "\r\n...and " + std::to_string(problems.size() - kShownProblems) + " more.";
     return text;
-}
-
-std::string StoreFolderName(int number) {
-    std::string digits = std::to_string(number);
-    return "car" + std::string(5 - digits.size(), '0') + digits;
 }
 
 // Names the store folder in the journal from before it is made until the car

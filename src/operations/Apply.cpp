@@ -5,6 +5,7 @@
 #include <string>
 
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
 #include "operations/Journal.h"

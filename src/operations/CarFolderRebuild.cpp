@@ -7,6 +7,7 @@
 
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/Journal.h"
 #include "operations/RecoveryPlan.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "database/DatabaseFormat.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -12,16 +13,12 @@ constexpr char kHeader[] = "Vantrell journal 1";
 constexpr char kEnd[] = "end ";
 constexpr int kLargestCar = 32767;
 
-std::string Line(const std::string& text) { return text + "\r\n"; }
-
 std::string Checksum(const std::string& text) {
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(crc & 0xFFFFFFFFUL));
     return hex;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsDatabaseFile(const std::string& name) {
     return name == kPlaceholderListFile || name == kCarListFile || name == kAssignmentFile;
@@ -157,13 +154,6 @@ bool ReadEntryLine(const std::string& line, Cursor& cursor, Entries& entries) {
 }
 
 }  // namespace
-
-bool IsStoreFolderName(const std::string& name) {
-    if (name.size() != 8 || name.compare(0, 3, "car") != 0) return false;
-    for (std::size_t at = 3; at < name.size(); ++at)
-        if (!IsDigit(name[at])) return false;
-    return true;
-}
 
 std::string JournalText(const JournalEntry& entry) {
     std::string text = Line(kHeader) + std::visit([](const auto& e) { return EntryLines(e); }, entry);

@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+#include "database/DataFolder.h"
+
 // In the program's folder.
 inline constexpr char kJournalFile[] = "vantrell.journal";
 
@@ -63,9 +65,6 @@ struct DatabaseCommit {
 };
 
 using JournalEntry = std::variant<FolderSwap, FolderRebuild, StoreFolderFill, DatabaseCommit>;
-
-// A store folder that Add Car makes under "cardata": "car" and five digits.
-bool IsStoreFolderName(const std::string& name);
 
 // The journal file's bytes for an entry.
 std::string JournalText(const JournalEntry& entry);

@@ -9,6 +9,7 @@
 
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
 #include "operations/Journal.h"
@@ -19,12 +20,6 @@
 #include "platform/TextFile.h"
 
 namespace {
-
-int PlaceholderIndex(const std::string& folder) {
-    for (int i = 1; i <= gPlaceholders.Count(); ++i)
-        if (gPlaceholders(i).Folder == folder) return i;
-    return 0;
-}
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

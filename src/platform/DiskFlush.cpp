@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/Listing.h"
 #include "platform/ScopedHandles.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -18,6 +19,6 @@ void FlushFile(const std::string& path) {
 }  // namespace
 
 void FlushFolderFiles(const std::string& folder) {
-    std::string base = !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+    std::string base = WithTrailingBackslash(folder);
     for (const std::string& name : ListNames(base + "*.*", Listing::EveryFile)) FlushFile(base + name);
 }

@@ -13,14 +13,11 @@
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
+#include "platform/Text.h"
 
 namespace {
 
 constexpr int kNameNumbers = 10000;
-
-std::string FolderForm(const std::string& path) {
-    return !path.empty() && path.back() == '\\' ? path : path + "\\";
-}
 
 // The path without a trailing backslash, so the entry itself is named, not its content.
 std::string EntryForm(const std::string& path) {
@@ -93,7 +90,7 @@ std::string TempFolderPath() {
         folder.assign(value, length);
     }
     // Without TEMP the name lands in the root of the current drive.
-    return FolderForm(folder);
+    return WithTrailingBackslash(folder);
 }
 
 }  // namespace
@@ -105,7 +102,7 @@ void DeleteFolderTree(const std::string& path) {
         RemoveFolder(EntryForm(path));
         return;
     }
-    std::string folder = FolderForm(path);
+    std::string folder = WithTrailingBackslash(path);
     DeleteFiles(folder);
     // Listed afresh after each removal, so nothing is looked at that is already gone.
     while (std::optional<ListedEntry> subfolder = FirstSubfolder(folder)) {
@@ -123,7 +120,7 @@ void DeleteFolderTreeIfThere(const std::string& path) {
 
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile) {
-    std::string from = FolderForm(source), to = FolderForm(destination);
+    std::string from = WithTrailingBackslash(source), to = WithTrailingBackslash(destination);
     std::vector<std::string> existing = ListNames(to + "*.*", Listing::Ordinary);
     std::vector<ListedEntry> files = ListEntries(from + "*.*", Listing::Ordinary);
     EventGate events;
@@ -155,12 +152,12 @@ int DrawFreeNumber(const std::function<bool(int)>& isFree) {
     return -1;
 }
 
-std::string MakeTempArchiveName() {
+std::string MakeTempArchiveName(const std::string& prefix, const std::string& whatFor) {
     std::string folder = TempFolderPath();
-    auto candidate = [&folder](int number) { return folder + "vantrell" + std::to_string(number) + ".zip"; };
+    auto candidate = [&](int number) { return folder + prefix + std::to_string(number) + ".zip"; };
     int number = DrawFreeNumber([&](int n) { return NothingAt(candidate(n)); });
     if (number < 0)
-        throw std::runtime_error("All 10,000 names for a temporary copy of a package are taken, from \"" +
+        throw std::runtime_error("All 10,000 names for " + whatFor + " are taken, from \"" +
                                  candidate(0) + "\" to \"" + candidate(kNameNumbers - 1) +
                                  "\". Please delete those files and try again.");
     return candidate(number);

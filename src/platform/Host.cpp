@@ -64,7 +64,9 @@ public:
         return GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size) &&
                elevation.TokenIsElevated;
     }
-    DWORD ProbeFileCreation(const std::string& folder) override { return CreateAndRemoveFileIn(folder); }
+    DWORD ProbeFileCreation(const std::string& folder, const std::string& namePrefix) override {
+        return CreateAndRemoveFileIn(folder, namePrefix);
+    }
 };
 
 RealHost gRealHost;
@@ -98,9 +100,9 @@ std::string ProgramPath() {
 
 // The file is removed when its handle closes, also when the program is killed
 // first; opening it with delete access shows that it may be removed.
-DWORD CreateAndRemoveFileIn(const std::string& folder) {
+DWORD CreateAndRemoveFileIn(const std::string& folder, const std::string& namePrefix) {
     // Named after the process, so two copies starting at once never meet.
-    std::string name = folder + "vantrell-probe" + std::to_string(GetCurrentProcessId()) + "-";
+    std::string name = folder + namePrefix + std::to_string(GetCurrentProcessId()) + "-";
     DWORD failure = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100 && failure == ERROR_FILE_EXISTS; ++attempt) {
         std::string path = name + std::to_string(attempt) + ".tmp";

@@ -31,9 +31,10 @@ public:
                              const std::string& workingFolder) = 0;
     // Whether this process already has administrator rights.
     virtual bool RunsElevated() = 0;
-    // Creates a file in `folder` (ending with a backslash) and removes it again;
-    // answers 0, or the system's error code for what failed.
-    virtual DWORD ProbeFileCreation(const std::string& folder) = 0;
+    // Creates a file in `folder` (ending with a backslash), its name starting
+    // with `namePrefix`, and removes it again; answers 0, or the system's error
+    // code for what failed.
+    virtual DWORD ProbeFileCreation(const std::string& folder, const std::string& namePrefix) = 0;
     // GetOpenFileNameA.
     virtual BOOL OpenFileDialog(OPENFILENAMEA* request) = 0;
     // GetLogicalDrives: bit 0 is A:, bit 1 B:, and so on.
@@ -72,7 +73,7 @@ Function LateBound(const char* library, const char* name) {
 std::string ProgramPath();
 
 // The real probe behind Host::ProbeFileCreation.
-DWORD CreateAndRemoveFileIn(const std::string& folder);
+DWORD CreateAndRemoveFileIn(const std::string& folder, const std::string& namePrefix);
 
 // Hands one window event to its window, with the keyboard handling of dialogs
 // (Tab, Enter, Escape, access keys) for the active window.

@@ -27,3 +27,11 @@ std::string AsciiLower(std::string text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
+
+std::string Line(const std::string& text) { return text + "\r\n"; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string WithTrailingBackslash(const std::string& folder) {
+    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+}

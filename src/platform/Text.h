@@ -18,3 +18,10 @@ std::string_view TrimSpaces(std::string_view text);
 
 // A to Z made a to z; every other byte stays as it is, whatever the locale.
 std::string AsciiLower(std::string text);
+
+// The text as one line of a file: with CR LF after it.
+std::string Line(const std::string& text);
+// 0 to 9 only, whatever the locale.
+bool IsDigit(char c);
+// The folder path ending with exactly the one backslash it had or is given.
+std::string WithTrailingBackslash(const std::string& folder);

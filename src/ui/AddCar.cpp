@@ -39,7 +39,8 @@ std::string ChoosePackage(HWND owner) {
 
 // Reads the info block from a temporary copy of the package, which is gone again on return.
 PackageInfo CheckPackage(const std::string& package) {
-    TempPath copy(MakeTempArchiveName(), TempPath::Kind::File);  // a copy cut short goes too
+    TempPath copy(MakeTempArchiveName("vantrell", "a temporary copy of a package"),
+                  TempPath::Kind::File);  // a copy cut short goes too
     CopyOneFile(package, copy.Path());
     return ReadPackageInfo(copy.Path());
 }
@@ -70,12 +71,6 @@ bool GetCarInformation(HWND owner, const PackageInfo& info, NewCar& car) {
     return true;
 }
 
-bool IsPlaceholderFolder(const std::string& base) {
-    for (int index = 1; index <= gPlaceholders.Count(); ++index)
-        if (gPlaceholders(index).Folder == base) return true;
-    return false;
-}
-
 // One run of the command: the package's info, the questions, then the install.
 bool RunAddCar(HWND mainWindow, const std::string& package) {
     NewCar car;
@@ -86,7 +81,7 @@ bool RunAddCar(HWND mainWindow, const std::string& package) {
             return false;
         }
         if (!GetCarInformation(mainWindow, info, car)) return false;
-        if (!IsPlaceholderFolder(car.base)) {
+        if (PlaceholderIndex(car.base) == 0) {
             Ask(mainWindow, "You can't add this add-on/car because you do not have the car base for " + car.base,
                 "Error", MB_OK | MB_ICONEXCLAMATION);
             return false;

@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
+#include "ui/mExternal.h"
 
 namespace {
 
@@ -125,12 +126,9 @@ void frmAddInfo::CreateControls() {
 void frmAddInfo::FillReplaces() {
     std::vector<std::string> table = StockCarTable();
     for (std::size_t pair = 0; pair + 1 < table.size(); pair += 2) {
-        for (int index = 1; index <= gPlaceholders.Count(); ++index) {
-            if (table[pair] != gPlaceholders(index).Folder) continue;
-            std::string text = table[pair] + " (" + table[pair + 1] + ")";
-            LRESULT item = SendMessageA(cboReplaces_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-            SendMessageA(cboReplaces_, CB_SETITEMDATA, static_cast<WPARAM>(item), index);
-        }
+        int index = PlaceholderIndex(table[pair]);
+        if (index == 0) continue;
+        AddComboEntry(cboReplaces_, table[pair] + " (" + table[pair + 1] + ")", index);
     }
     SendMessageA(cboReplaces_, CB_SETCURSEL, 0, 0);
 }

@@ -210,24 +210,14 @@ void frmMain::FillList() {
 
 // The row's item data is its key: the placeholder's index in gPlaceholders.
 void frmMain::AddRow(int placeholder) {
-    LVITEMA item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = placeholder - 1;
-    item.pszText = const_cast<char*>(gPlaceholders(placeholder).Folder.c_str());
-    item.lParam = placeholder;
-    int row = static_cast<int>(SendMessageA(lv_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    int row = AddListRow(lv_, placeholder - 1, gPlaceholders(placeholder).Folder, placeholder);
     ShowRowCar(row, gPlaceholders(placeholder).CarIndex);
 }
 
 void frmMain::ShowRowCar(int row, int car) {
     const CarEntry& entry = gCars(car);
-    LVITEMA item{};
-    item.iSubItem = 1;
-    item.pszText = const_cast<char*>(entry.Name.c_str());
-    SendMessageA(lv_, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-    item.iSubItem = 2;
-    item.pszText = const_cast<char*>(entry.Author.c_str());
-    SendMessageA(lv_, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    SetListCell(lv_, row, 1, entry.Name);
+    SetListCell(lv_, row, 2, entry.Author);
 }
 
 void frmMain::Show() {
@@ -240,13 +230,7 @@ int frmMain::SelectedRow() const {
     return static_cast<int>(SendMessageA(lv_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
-int frmMain::PlaceholderOfRow(int row) const {
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    SendMessageA(lv_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    return static_cast<int>(item.lParam);
-}
+int frmMain::PlaceholderOfRow(int row) const { return static_cast<int>(ListRowData(lv_, row)); }
 
 std::string frmMain::RowText(int row) const {
     char text[MAX_PATH];
@@ -264,8 +248,7 @@ void frmMain::FillCarChoices(int row) {
     std::string base = RowText(row);
     for (int k = 1; k <= gCars.Count(); ++k) {
         if (gCars(k).Base != base) continue;
-        auto entry = SendMessageA(cboCar_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ChoiceText(gCars(k)).c_str()));
-        SendMessageA(cboCar_, CB_SETITEMDATA, entry, k);
+        AddComboEntry(cboCar_, ChoiceText(gCars(k)), k);
     }
     // The entry of the car the placeholder holds; none when no entry carries it.
     int held = gPlaceholders(PlaceholderOfRow(row)).CarIndex;

@@ -87,18 +87,9 @@ void frmRemoveCars::FillList() {
     for (int k = 1; k <= gCars.Count(); ++k) {
         const CarEntry& car = gCars(k);
         if (!IsAddonCar(car)) continue;
-        LVITEMA item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = row++;
-        item.pszText = const_cast<char*>(car.Name.c_str());
-        item.lParam = k;
-        int added = static_cast<int>(SendMessageA(lv_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-        for (auto [column, text] : {std::pair{1, &car.Author}, std::pair{2, &car.Base}}) {
-            LVITEMA cell{};
-            cell.iSubItem = column;
-            cell.pszText = const_cast<char*>(text->c_str());
-            SendMessageA(lv_, LVM_SETITEMTEXTA, added, reinterpret_cast<LPARAM>(&cell));
-        }
+        int added = AddListRow(lv_, row++, car.Name, k);
+        SetListCell(lv_, added, 1, car.Author);
+        SetListCell(lv_, added, 2, car.Base);
     }
     EnableWindow(cmdRemove_, FALSE);
 }
@@ -107,11 +98,7 @@ void frmRemoveCars::FillList() {
 int frmRemoveCars::SelectedCar() const {
     auto row = SendMessageA(lv_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
     if (row < 0) return 0;
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = static_cast<int>(row);
-    SendMessageA(lv_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    return static_cast<int>(item.lParam);
+    return static_cast<int>(ListRowData(lv_, static_cast<int>(row)));
 }
 
 void frmRemoveCars::cmdRemove_Click() {

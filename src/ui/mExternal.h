@@ -35,5 +35,14 @@ LRESULT CallPreviousProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
 void FlattenColumnHeaders(HWND list);
 // Clicking anywhere in a row selects the whole row.
 void EnableFullRowSelect(HWND list);
+// Inserts a row at `at` with the first column's text, carrying `data`; answers
+// the row it was given.
+int AddListRow(HWND list, int at, const std::string& text, LPARAM data);
+// Sets the text of a further column of a row.
+void SetListCell(HWND list, int row, int column, const std::string& text);
+// The data a row carries.
+LPARAM ListRowData(HWND list, int row);
+// Adds an entry to a combo box's list, carrying `data`.
+void AddComboEntry(HWND combo, const std::string& text, LPARAM data);
 // Asks the shell to open a file or an address; failures are not reported.
 void ShellOpen(const std::string& target, const std::string& workingFolder);

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/Elevation.h"
 #include "app/mMain.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "platform/Errors.h"
 #include "support/FakeHost.h"
@@ -59,11 +60,6 @@ TEST(DecideStartup, HiddenDatabaseFileCountsAsMissing) {
     MakeFolders(app / "cardata");
     SetFileAttributesA((app / "vantrell.car.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN);
     EXPECT_TRUE(DecideStartup(app.Path(), "").reconfigure);
-}
-
-TEST(AppDirFromFolder, EndsWithExactlyOneBackslash) {
-    EXPECT_EQ(AppDirFromFolder("C:\\Program Files\\Vantrell"), "C:\\Program Files\\Vantrell\\");
-    EXPECT_EQ(AppDirFromFolder("D:\\"), "D:\\");
 }
 
 TEST(GameInstall, CarFolderPathsJoinTheFolderFacts) {
@@ -323,9 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The real probe creates a file and leaves nothing behind; a missing folder is no refusal.
 TEST(ProbeFileCreation, LeavesNothingBehind) {
     TempFolder folder;
-    EXPECT_EQ(CreateAndRemoveFileIn(folder.Path()), 0u);
+    EXPECT_EQ(CreateAndRemoveFileIn(folder.Path(), "vantrell-probe"), 0u);
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
-    EXPECT_EQ(CreateAndRemoveFileIn(folder / "missing\\"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(CreateAndRemoveFileIn(folder / "missing\\", "vantrell-probe"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
 // Yes ends start-up before the database is touched.

@@ -5,6 +5,7 @@
 
 #include "app/mMain.h"
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "game/StockCars.h"
 #include "support/FakeHost.h"

@@ -28,6 +28,7 @@
 #include "database/CarDatabase.h"
 #include "database/CarTableEdits.h"
 #include "database/DatabaseFormat.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/Apply.h"
 #include "operations/CarFolderCheck.h"

@@ -196,7 +196,7 @@ class MakeTempArchiveNameTest : public FileOpsTest, public testing::WithParamInt
 
 TEST_P(MakeTempArchiveNameTest, FormsTheNameInTheTempFolder) {
     TempVariable variable(GetParam().temp);
-    std::string name = MakeTempArchiveName();
+    std::string name = MakeTempArchiveName("vantrell", "a temporary copy of a package");
     EXPECT_TRUE(std::regex_match(name, std::regex(std::regex_replace(std::string(GetParam().folder),
                                                                      std::regex(R"([\\.$])"), R"(\$&)") +
                                                   R"(vantrell(0|[1-9][0-9]{0,3})\.zip)")))
@@ -213,12 +213,12 @@ TEST_F(FileOpsTest, MakeTempArchiveNameTriesEveryNameOnceAndThenFails) {
     MakeTempNames(temp.Path(), 4711);
     ASSERT_TRUE(Exists(temp / "vantrell1.zip") && Exists(temp / "vantrell9999.zip"));
     MakeFolders(temp / "vantrell0.zip");  // a folder takes a name too
-    EXPECT_EQ(MakeTempArchiveName(), free);
+    EXPECT_EQ(MakeTempArchiveName("vantrell", "a temporary copy of a package"), free);
 
     WriteFile(free, "");
     SetAttributes(free, FILE_ATTRIBUTE_HIDDEN);  // so does a hidden file
     try {
-        MakeTempArchiveName();
+        MakeTempArchiveName("vantrell", "a temporary copy of a package");
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("All 10,000 names"), std::string::npos) << error.what();

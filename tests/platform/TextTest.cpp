@@ -44,4 +44,10 @@ TEST(AsciiLower, ChangesOnlyAsciiCapitals) {
     EXPECT_EQ(AsciiLower("\xC4\xD6\xDC"), "\xC4\xD6\xDC");
 }
 
+TEST(WithTrailingBackslash, EndsWithExactlyOneBackslash) {
+    EXPECT_EQ(WithTrailingBackslash("C:\\Program Files\\Vantrell"), "C:\\Program Files\\Vantrell\\");
+    EXPECT_EQ(WithTrailingBackslash("D:\\"), "D:\\");
+    EXPECT_EQ(WithTrailingBackslash(""), "\\");
+}
+
 }  // namespace

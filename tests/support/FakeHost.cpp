@@ -55,10 +55,10 @@ DWORD FakeHost::ShellRunAs(const std::string& program, const std::string& parame
     return runAsAnswer;
 }
 
-DWORD FakeHost::ProbeFileCreation(const std::string& folder) {
+DWORD FakeHost::ProbeFileCreation(const std::string& folder, const std::string& namePrefix) {
     probedFolders.push_back(folder);
     auto scripted = probeAnswers.find(folder);
-    return scripted != probeAnswers.end() ? scripted->second : CreateAndRemoveFileIn(folder);
+    return scripted != probeAnswers.end() ? scripted->second : CreateAndRemoveFileIn(folder, namePrefix);
 }
 
 BOOL FakeHost::OpenFileDialog(OPENFILENAMEA* request) {

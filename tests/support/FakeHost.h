@@ -82,7 +82,7 @@ public:
     DWORD ShellRunAs(const std::string& program, const std::string& parameters,
                      const std::string& workingFolder) override;
     bool RunsElevated() override { return elevated; }
-    DWORD ProbeFileCreation(const std::string& folder) override;
+    DWORD ProbeFileCreation(const std::string& folder, const std::string& namePrefix) override;
     BOOL OpenFileDialog(OPENFILENAMEA* request) override;
     DWORD LogicalDrives() override;
     UINT DriveType(const std::string& root) override;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/Text.h"
 #include "support/UnixTools.h"
 
 namespace {
@@ -15,8 +16,6 @@ std::string WindowsPathOf(const char* variable, const std::string& relative) {
     if (!unixPath) throw std::runtime_error(std::string(variable) + " is not set");
     return WindowsPath(std::string(unixPath) + "/" + relative);
 }
-
-std::string FolderForm(const std::string& folder) { return folder.back() == '\\' ? folder : folder + "\\"; }
 
 // The names of the entries that `wanted` accepts, sorted.
 template <class Wanted>
@@ -79,7 +78,7 @@ bool FolderEntry::IsFolder() const { return attributes & FILE_ATTRIBUTE_DIRECTOR
 std::vector<FolderEntry> ListFolder(const std::string& folder) {
     std::vector<FolderEntry> entries;
     WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((FolderForm(folder) + "*").c_str(), &found);
+    HANDLE find = FindFirstFileA((WithTrailingBackslash(folder) + "*").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return entries;
     do {
         std::string name = found.cFileName;
@@ -102,7 +101,7 @@ std::vector<std::string> EntriesIn(const std::string& folder) {
 }
 
 void RemoveTree(const std::string& path) {
-    std::string base = FolderForm(path);
+    std::string base = WithTrailingBackslash(path);
     for (const FolderEntry& entry : ListFolder(base)) {
         std::string child = base + entry.name;
         SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "game/StockCars.h"
 #include "operations/Journal.h"
