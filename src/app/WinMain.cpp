@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/CommandLine.h"
+#include "app/StartupArguments.h"
 #include "app/mMain.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
@@ -14,13 +14,23 @@ std::string ProgramFolder() {
     return path.substr(0, path.find_last_of('\\'));
 }
 
+// Libraries loaded later come from the system folder only, never from the
+// program's folder or the current one. Bound late: systems without the update lack it.
+void LoadLibrariesFromSystemFolderOnly() {
+    using SetDirectories = BOOL(WINAPI*)(DWORD);
+    auto set = reinterpret_cast<SetDirectories>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
+    if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    LoadLibrariesFromSystemFolderOnly();
     // A drive without a medium must count as a missing CD, not raise a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     try {
-        Main(ProgramFolder(), ArgumentsOf(GetCommandLineA()));
+        Main(ProgramFolder(), ReadStartupArguments(std::wstring(GetCommandLineW())));
         return RunMessageLoop();
     } catch (const std::exception& failure) {
         // The last resort: say what went wrong rather than vanish.

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "app/CommandLine.h"
 #include "app/Elevation.h"
+#include "app/StartupArguments.h"
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
 #include "database/DataFolder.h"
@@ -43,22 +43,20 @@ void FindGame() {
 
 }  // namespace
 
-StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments) {
+StartupDecisions DecideStartup(const std::string& appDir, bool configSwitch) {
     StartupDecisions decisions;
-    std::string probe = " " + arguments + " ";
     decisions.reconfigure = !OrdinaryFileExists(appDir + kAssignmentFile) ||
                             !OrdinaryFileExists(appDir + kCarListFile) ||
-                            !OrdinaryFileExists(appDir + kPlaceholderListFile) ||
-                            probe.find(" -config ") != std::string::npos;
+                            !OrdinaryFileExists(appDir + kPlaceholderListFile) || configSwitch;
     decisions.generate = decisions.reconfigure || !EntryExists(appDir + kCarStoreName);
     return decisions;
 }
 
-std::vector<std::string> PackagesNamedIn(const std::string& arguments) {
+std::vector<std::string> PackagesNamedIn(const std::vector<std::string>& words) {
     std::vector<std::string> packages;
-    for (const std::string& word : ArgumentWords(arguments)) {
+    for (const std::string& word : words) {
         DWORD attributes = GetFileAttributesA(word.c_str());
-        if (word == "-config" || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         DWORD length = GetFullPathNameA(word.c_str(), 0, nullptr, nullptr);
         std::string path(length, '\0');
@@ -69,8 +67,12 @@ std::vector<std::string> PackagesNamedIn(const std::string& arguments) {
 }
 
 void Main(const std::string& exeFolder, const std::string& arguments) {
+    Main(exeFolder, ReadStartupArguments(arguments));
+}
+
+void Main(const std::string& exeFolder, const StartupArguments& arguments) {
     // Read before anything can change the current folder.
-    std::vector<std::string> packages = PackagesNamedIn(arguments);
+    std::vector<std::string> packages = PackagesNamedIn(arguments.packages);
     // What start-up knows before it asks anything: the store paths are whole from the start.
     gAppDir = WithTrailingBackslash(exeFolder);
     InstallNoticeBoard(&StatusNoticeBoard());
@@ -78,8 +80,8 @@ void Main(const std::string& exeFolder, const std::string& arguments) {
     try {
         FindGame();
         EnsureGameCd();
-        OfferAdministratorRestart(arguments);
-        decisions = DecideStartup(gAppDir, arguments);
+        OfferAdministratorRestart(ArgumentText(arguments));
+        decisions = DecideStartup(gAppDir, arguments.config);
         RunDatabaseStage(decisions.generate);
         RecoverInterruptedWork(decisions.generate);
         RunWindowStage();
@@ -99,6 +101,8 @@ void Main(const std::string& exeFolder, const std::string& arguments) {
             ReportFailure(MainWindowHandle(), "The About box could not be shown.", failure);
         }
     }
+    for (const std::string& refusal : arguments.refusals)
+        Ask(MainWindowHandle(), refusal, "Add Car", MB_OK | MB_ICONEXCLAMATION);
     AddPackagesToMainWindow(packages);
 }
 

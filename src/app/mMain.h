@@ -3,23 +3,28 @@
 #include <string>
 #include <vector>
 
+struct StartupArguments;
+
 struct StartupDecisions {
     bool reconfigure = false;  // a database file missing, or -config: regenerate and show About
     bool generate = false;     // reconfigure, or no "cardata" entry
 };
 
-// The reconfigure and generate decisions for the given program folder and argument text.
-StartupDecisions DecideStartup(const std::string& appDir, const std::string& arguments);
+// The reconfigure and generate decisions for the given program folder and the -config switch.
+StartupDecisions DecideStartup(const std::string& appDir, bool configSwitch);
 
-// The words of the argument text that name existing files, as full paths: the
-// packages that start-up adds once the main window is up. -config is never one.
-std::vector<std::string> PackagesNamedIn(const std::string& arguments);
+// The words that name existing files, as full paths: the packages that
+// start-up adds once the main window is up.
+std::vector<std::string> PackagesNamedIn(const std::vector<std::string>& words);
 
 // The whole start-up: registry, CD, the offer to restart as administrator when
 // a folder is protected, decisions, then the database stage, the recovery of a
 // change cut short, the window stage, after a reconfiguration the About box,
 // and the packages named among the arguments. exeFolder is the folder of the
-// running program; arguments is the command line after the program's name.
+// running program; arguments is what the command line asks (app/StartupArguments.h).
+// Words that cannot be used as paths are refused with their messages.
+void Main(const std::string& exeFolder, const StartupArguments& arguments);
+// The same for an argument text in the ANSI code page (the command line after the program's name).
 void Main(const std::string& exeFolder, const std::string& arguments);
 
 // Handles window events until the main window has closed; answers the exit code.

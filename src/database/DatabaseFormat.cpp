@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "archive/EntryNames.h"
 #include "database/Settings.h"
 #include "platform/Text.h"
 
@@ -72,11 +73,11 @@ short AssignedCar(const std::string& assignmentText, const std::string& assignme
 }  // namespace
 
 bool IsPlainFolderName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 32 || std::string("\\/:*?\"<>|").find(c) != std::string::npos)
-            return false;
-    return true;
+    // The rules for names read from archives: nothing that Windows trims
+    // (" ", "...", "f50."), no device name, no path; exactly one name.
+    std::vector<std::string> parts;
+    return name.find_first_of("\\/") == std::string::npos && EntryNameRefusal(name, true, parts).empty() &&
+           parts.size() == 1 && parts[0] == name;
 }
 
 std::string PlaceholderListText(const std::vector<std::string>& folders) {

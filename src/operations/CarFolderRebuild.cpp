@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "database/CarDatabase.h"
+#include "database/CarTableEdits.h"
 #include "database/DatabaseFormat.h"
 #include "database/DataFolder.h"
 #include "game/GameInstall.h"
@@ -34,10 +36,15 @@ struct HideNoticeWhenIdle {
 // out: a file that another program holds open keeps the old folder in place.
 void CheckRemovable(const std::string& folder) {
     std::string base = folder + "\\";
+    LinkCheck links(base);
     for (const ListedEntry& entry : ListEntries(base + "*", Listing::Everything)) {
-        // A link is removed as a link; what it points to is not ours to check.
-        if (entry.IsDotEntry() || entry.IsLink()) continue;
+        if (entry.IsDotEntry()) continue;
         std::string path = base + entry.name;
+        // A link is removed as a link, where the system can; what it points to is not ours to check.
+        if (links.IsLink(entry)) {
+            CheckLinkRemovable(path);
+            continue;
+        }
         if (entry.IsFolder()) {
             CheckRemovable(path);
             continue;
@@ -54,6 +61,21 @@ struct Folders {
         : name(placeholder), game(GameCarFolder(placeholder)), fresh(game + kFreshSuffix), old(game + kOldSuffix) {}
     std::string name, game, fresh, old;
 };
+
+// A source folder that is gone would read as empty: the rebuilt folder would
+// lack its files while the record said it held the car.
+void CheckSourceFolder(const std::string& folder, const std::string& what, const std::string& placeholder) {
+    if (!FolderExists(folder))
+        throw std::runtime_error(what + " \"" + folder + "\" is missing, so the car folder '" + placeholder +
+                                 "' cannot be rebuilt. The game was not changed.");
+}
+
+void CheckSources(const Folders& folders, short car) {
+    CheckSourceFolder(CdCarFolder(folders.name), "The game CD's car folder", folders.name);
+    // Stock cars take nothing from the store.
+    if (IsAddonCar(gCars(car)))
+        CheckSourceFolder(CarDataFolder(gCars(car).DataFolder), "The car's folder in the car store", folders.name);
+}
 
 // Fills the fresh folder with the stock files and the car's files over them,
 // all on disk before this returns; on failure removes what was built.
@@ -86,7 +108,13 @@ void SwapIn(const Folders& folders, std::optional<short> from, short car) {
     bool hadGameFolder = FolderExists(folders.game);
     {
         TempPath unplaced(folders.fresh, TempPath::Kind::Folder);
-        if (hadGameFolder) CheckRemovable(folders.game);
+        if (hadGameFolder) {
+            // A linked game folder is swapped as a link, where the system can.
+            if (IsLinkPath(folders.game))
+                CheckLinkRemovable(folders.game);
+            else
+                CheckRemovable(folders.game);
+        }
         WriteJournal(gAppDir, FolderSwap{folders.name, from, car});
         unplaced.Keep();  // the journal now says it is whole: only the swap's own undoing removes it
     }
@@ -116,6 +144,7 @@ void RebuildCarFolder(int i, short car) {
     Folders folders(applied.Folder);
     std::optional<short> from;
     if (applied.CarIndex >= 1 && applied.CarIndex <= gCars.Count()) from = applied.CarIndex;
+    CheckSources(folders, car);
     // Until the swap is named, only the journal can tell that the game folder's content is not known.
     if (!from) WriteJournal(gAppDir, FolderRebuild{folders.name, car});
     DeleteFolderTreeIfThere(folders.fresh);

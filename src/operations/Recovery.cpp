@@ -60,6 +60,7 @@ RecoveryFacts GatherFacts(std::optional<JournalEntry> journal, bool databaseGene
                 if (gCars(k).DataFolder == fill->storeFolder) facts.storeFolderNamed = true;
         }
     }
+    for (int k = 1; k <= gCars.Count(); ++k) facts.namedStoreFolders.push_back(gCars(k).DataFolder);
     if (!placeholder.empty() && std::find(names.begin(), names.end(), placeholder) == names.end())
         names.push_back(placeholder);
     for (const std::string& name : names) facts.folders.push_back(FolderFacts(name));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "database/DatabaseFormat.h"
+
 namespace {
 
 std::string AfterApply(const std::string& what, const std::string& folder) {
@@ -54,11 +56,32 @@ private:
         Tell(AfterApply("Rebuilt the car folder", folder));
     }
 
+    // The store folders that the car list names once the commit is done: a
+    // folder a record names holds a car, whatever the journal says.
+    std::vector<std::string> StoreFoldersNamedAfter(const DatabaseCommit& commit) const {
+        for (const auto& [name, content] : commit.files) {
+            if (name != kCarListFile) continue;
+            try {
+                std::vector<std::string> named;
+                OneBasedTable<CarEntry> cars = ParseCarList(content, name);
+                for (int k = 1; k <= cars.Count(); ++k) named.push_back(cars(k).DataFolder);
+                return named;
+            } catch (const DatabaseError&) {
+                // Not a car list: it cannot tell which folders are free, so none is.
+                return commit.removedStoreFolders;
+            }
+        }
+        return facts_.namedStoreFolders;
+    }
+
     // Done again in full: the files get the journal's contents.
     void PlanCommit(const DatabaseCommit& commit) {
         for (const auto& [name, content] : commit.files)
             plan_.actions.push_back({RecoveryStep::WriteFile, name, 0, content});
-        for (const std::string& folder : commit.removedStoreFolders) Act(RecoveryStep::RemoveStoreFolder, folder);
+        std::vector<std::string> named = StoreFoldersNamedAfter(commit);
+        for (const std::string& folder : commit.removedStoreFolders)
+            if (std::find(named.begin(), named.end(), folder) == named.end())
+                Act(RecoveryStep::RemoveStoreFolder, folder);
         Tell("Finished saving the car database after an interrupted change.");
     }
 

@@ -40,6 +40,8 @@ struct RecoveryFacts {
     // For a StoreFolderFill journal: the store folder exists; a car list record names it.
     bool storeFolderExists = false;
     bool storeFolderNamed = false;
+    // The store folders that the car list as loaded names.
+    std::vector<std::string> namedStoreFolders;
 };
 
 enum class RecoveryStep {

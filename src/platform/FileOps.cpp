@@ -17,16 +17,11 @@
 
 namespace {
 
-constexpr int kNameNumbers = 10000;
+constexpr int kDrawnNumbers = 10000;
 
 // The path without a trailing backslash, so the entry itself is named, not its content.
 std::string EntryForm(const std::string& path) {
     return path.size() > 1 && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
-}
-
-bool IsLinkPath(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(EntryForm(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && ListedEntry{path, attributes}.IsLink();
 }
 
 void MakeNormal(const std::string& path) {
@@ -42,18 +37,23 @@ void RemoveFolder(const std::string& path) {
     if (!RemoveDirectoryA(path.c_str())) ThrowLastError("Could not remove the folder", path);
 }
 
-void DeleteFiles(const std::string& folder) {
+void DeleteFiles(const std::string& folder, const LinkCheck& links) {
     for (const ListedEntry& file : ListEntries(folder + "*.*", Listing::EveryFile)) {
         std::string path = folder + file.name;
-        // Only read-only stops a delete. A link's attributes are left alone:
-        // changing them could reach its target.
-        if (!file.IsLink() && (file.attributes & FILE_ATTRIBUTE_READONLY)) MakeNormal(path);
+        // A link's attributes are left alone: changing them could reach its target.
+        if (links.IsLink(file)) {
+            RemoveLink(path, false);
+            continue;
+        }
+        // Only read-only stops a delete.
+        if (file.attributes & FILE_ATTRIBUTE_READONLY) MakeNormal(path);
         DeleteOneFile(path);
     }
 }
 
+// Every subfolder counts, hidden and system ones too.
 std::optional<ListedEntry> FirstSubfolder(const std::string& folder) {
-    for (ListedEntry& entry : ListEntries(folder + "*.*", Listing::WithFolders))
+    for (ListedEntry& entry : ListEntries(folder + "*.*", Listing::Everything))
         if (entry.IsFolder() && !entry.IsDotEntry())
             return std::move(entry);
     return std::nullopt;
@@ -78,38 +78,29 @@ private:
     ULONGLONG lastRun_;
 };
 
-std::string TempFolderPath() {
-    char value[MAX_PATH + 1];
-    DWORD length = GetEnvironmentVariableA("TEMP", value, sizeof value);
-    std::string folder;
-    if (length >= sizeof value) {
-        folder.resize(length);
-        length = GetEnvironmentVariableA("TEMP", folder.data(), length);
-        folder.resize(length);
-    } else {
-        folder.assign(value, length);
-    }
-    // Without TEMP the name lands in the root of the current drive.
-    return WithTrailingBackslash(folder);
-}
-
 }  // namespace
 
 void DeleteFolderTree(const std::string& path) {
     // An empty path would name the root folder of the current drive.
     if (path.empty()) throw SystemError("Could not remove the folder", path, ERROR_INVALID_NAME);
     if (IsLinkPath(path)) {
-        RemoveFolder(EntryForm(path));
+        RemoveLink(EntryForm(path), true);
         return;
     }
     std::string folder = WithTrailingBackslash(path);
-    DeleteFiles(folder);
+    LinkCheck links(folder);
+    DeleteFiles(folder, links);
     // Listed afresh after each removal, so nothing is looked at that is already gone.
     while (std::optional<ListedEntry> subfolder = FirstSubfolder(folder)) {
-        if (subfolder->IsLink())
-            RemoveFolder(folder + subfolder->name);
-        else
-            DeleteFolderTree(folder + subfolder->name);
+        std::string subpath = folder + subfolder->name;
+        if (links.IsLink(*subfolder)) {
+            RemoveLink(subpath, true);
+            continue;
+        }
+        // A read-only folder cannot be removed; hidden and system ones are cleared alike.
+        if (subfolder->attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+            MakeNormal(subpath);
+        DeleteFolderTree(subpath);
     }
     RemoveFolder(path);
 }
@@ -121,8 +112,14 @@ void DeleteFolderTreeIfThere(const std::string& path) {
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile) {
     std::string from = WithTrailingBackslash(source), to = WithTrailingBackslash(destination);
-    std::vector<std::string> existing = ListNames(to + "*.*", Listing::Ordinary);
+    std::vector<ListedEntry> existing = ListEntries(to + "*.*", Listing::Ordinary);
     std::vector<ListedEntry> files = ListEntries(from + "*.*", Listing::Ordinary);
+    LinkCheck sourceLinks(from), destinationLinks(to);
+    // A copy never reads through a link: it could reach any file of the system.
+    for (const ListedEntry& file : files)
+        if (sourceLinks.IsLink(file))
+            throw std::runtime_error("Could not copy \"" + from + file.name +
+                                     "\":\r\nIt is a link. Vantrell copies no file through a link.");
     EventGate events;
     for (const ListedEntry& file : files) {
         const std::string& name = file.name;
@@ -131,9 +128,14 @@ void CopyFolderFiles(const std::string& source, const std::string& destination,
         events.LetThrough();
         std::string target = to + name;
         // Only an exact match is removed first; a name that differs in case is overwritten.
-        if (std::find(existing.begin(), existing.end(), name) != existing.end()) {
-            MakeNormal(target);
-            DeleteOneFile(target);
+        auto same = std::find_if(existing.begin(), existing.end(), [&](const ListedEntry& e) { return e.name == name; });
+        if (same != existing.end()) {
+            if (destinationLinks.IsLink(*same)) {
+                RemoveLink(target, false);
+            } else {
+                MakeNormal(target);
+                DeleteOneFile(target);
+            }
         }
         CopyOneFile(from + name, target);
         // Files from the CD come read-only; the copies, which take their
@@ -143,24 +145,13 @@ void CopyFolderFiles(const std::string& source, const std::string& destination,
 }
 
 int DrawFreeNumber(const std::function<bool(int)>& isFree) {
-    std::vector<int> numbers(kNameNumbers);
+    std::vector<int> numbers(kDrawnNumbers);
     std::iota(numbers.begin(), numbers.end(), 0);
     std::mt19937 generator(static_cast<std::uint32_t>(TheHost().SecondsOfDay() * 1000.0));
     std::shuffle(numbers.begin(), numbers.end(), generator);
     for (int number : numbers)
         if (isFree(number)) return number;
     return -1;
-}
-
-std::string MakeTempArchiveName(const std::string& prefix, const std::string& whatFor) {
-    std::string folder = TempFolderPath();
-    auto candidate = [&](int number) { return folder + prefix + std::to_string(number) + ".zip"; };
-    int number = DrawFreeNumber([&](int n) { return NothingAt(candidate(n)); });
-    if (number < 0)
-        throw std::runtime_error("All 10,000 names for " + whatFor + " are taken, from \"" +
-                                 candidate(0) + "\" to \"" + candidate(kNameNumbers - 1) +
-                                 "\". Please delete those files and try again.");
-    return candidate(number);
 }
 
 void DeleteFileQuietly(const std::string& path) { DeleteFileA(path.c_str()); }

@@ -21,11 +21,6 @@ void DeleteFolderTreeIfThere(const std::string& path);
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile = nullptr);
 
-// A path in the folder named by TEMP: `prefix`, a number 0 to 9999 and ".zip",
-// at which nothing exists yet. The file is not created. Throws
-// std::runtime_error, saying the names were for `whatFor`, when all 10,000 are taken.
-std::string MakeTempArchiveName(const std::string& prefix, const std::string& whatFor);
-
 // Deletes the file if it can; never reports anything.
 void DeleteFileQuietly(const std::string& path);
 

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <stdexcept>
+
 #include "platform/Errors.h"
 #include "platform/ScopedHandles.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -38,11 +41,72 @@ bool FindExact(const std::string& path, WIN32_FIND_DATAA& found) {
     return ScopedFind(FindFirstFileA(path.c_str(), &found)).IsValid();
 }
 
+bool RunsUnderWine() {
+    static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// The path the system resolves `path` to, following every link on the way.
+// Empty for a link whose target is missing.
+std::string ResolvedPath(const std::string& path) {
+    ScopedFile file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.IsValid()) {
+        DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
+        throw SystemError("Could not tell whether this is a link:", path, code);
+    }
+    std::string resolved(MAX_PATH, '\0');
+    for (;;) {
+        DWORD length = GetFinalPathNameByHandleA(file.get(), resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+        if (length == 0) ThrowLastError("Could not tell whether this is a link:", path);
+        if (length < resolved.size()) {
+            resolved.resize(length);
+            return resolved;
+        }
+        resolved.resize(length);
+    }
+}
+
 }  // namespace
 
 bool ListedEntry::IsFolder() const { return ::IsFolder(attributes); }
 
 bool ListedEntry::IsLink() const { return attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
+
+LinkCheck::LinkCheck(const std::string& folder) : folder_(WithTrailingBackslash(folder)) {
+    if (RunsUnderWine()) resolved_ = WithTrailingBackslash(ResolvedPath(folder_));
+}
+
+bool LinkCheck::IsLink(const ListedEntry& entry) const {
+    if (entry.IsLink()) return true;
+    if (resolved_.empty() || entry.IsDotEntry()) return false;
+    // Wine resolves a path to where its link points: an entry of the folder
+    // that resolves elsewhere is a link (or a link to nothing).
+    return lstrcmpiA(ResolvedPath(folder_ + entry.name).c_str(), (resolved_ + entry.name).c_str()) != 0;
+}
+
+bool IsLinkPath(const std::string& path) {
+    std::string entry = path.size() > 1 && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
+    WIN32_FIND_DATAA found;
+    if (!FindExact(entry, found)) return false;
+    std::size_t slash = entry.find_last_of('\\');
+    std::string folder = slash == std::string::npos ? "." : entry.substr(0, slash + 1);
+    return LinkCheck(folder).IsLink({found.cFileName, found.dwFileAttributes});
+}
+
+void RemoveLink(const std::string& path, bool folder) {
+    CheckLinkRemovable(path);
+    if (!(folder ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str())))
+        ThrowLastError(folder ? "Could not remove the folder" : "Could not delete", path);
+}
+
+void CheckLinkRemovable(const std::string& path) {
+    if (RunsUnderWine())
+        throw std::runtime_error("Could not remove \"" + path +
+                                 "\":\r\nIt is a symbolic link, and under Wine removing a link removes what it "
+                                 "points to. Vantrell leaves both alone: please remove the link yourself and try again.");
+}
 
 std::vector<ListedEntry> ListEntries(const std::string& pattern, Listing selection) {
     std::vector<ListedEntry> entries;

@@ -17,7 +17,8 @@ struct ListedEntry {
     unsigned long long size = 0;  // in bytes, of a file
 
     bool IsFolder() const;
-    // A junction or a symbolic link: removed as a link, its target never touched.
+    // A junction or a symbolic link as the system marks it (a reparse point).
+    // Under Wine a link to a file carries no mark: see LinkCheck.
     bool IsLink() const;
     // "." or "..", which name no entry of the folder's own.
     bool IsDotEntry() const { return name == "." || name == ".."; }
@@ -32,6 +33,30 @@ std::vector<ListedEntry> ListEntries(const std::string& pattern, Listing selecti
 // Names of the entries that match `pattern` (a folder path and a wildcard), in the
 // order the system lists them; failures as for ListEntries.
 std::vector<std::string> ListNames(const std::string& pattern, Listing selection);
+
+// Tells which entries of one folder are links: reparse points, and under Wine
+// also Unix symbolic links, which Wine lists as ordinary files (links to files)
+// and which no Windows call removes without removing what they name.
+class LinkCheck {
+public:
+    explicit LinkCheck(const std::string& folder);
+    // True for a link; throws SystemError when the system cannot tell.
+    bool IsLink(const ListedEntry& entry) const;
+
+private:
+    std::string folder_;    // with a trailing backslash
+    std::string resolved_;  // the folder as the system resolves it; empty when links are marked
+};
+
+// True when the entry at this path (not what it is in) is a link, as LinkCheck tells.
+bool IsLinkPath(const std::string& path);
+
+// Removes a link itself, never what it names. Under Wine that is not possible
+// (removing or renaming a link there acts on its target): throws a refusal
+// that names the link and says so.
+void RemoveLink(const std::string& path, bool folder);
+// Throws that refusal when RemoveLink could not remove the link at this path.
+void CheckLinkRemovable(const std::string& path);
 
 // An ordinary file (not a folder, not hidden, not system) at exactly this path.
 bool OrdinaryFileExists(const std::string& path);

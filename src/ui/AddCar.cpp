@@ -11,6 +11,7 @@
 #include "platform/FileOps.h"
 #include "platform/Host.h"
 #include "platform/Notices.h"
+#include "platform/ScopedHandles.h"
 #include "ui/frmAddInfo.h"
 #include "ui/mCommonDialog.h"
 
@@ -37,12 +38,13 @@ std::string ChoosePackage(HWND owner) {
     return fileName;
 }
 
-// Reads the info block from a temporary copy of the package, which is gone again on return.
-PackageInfo CheckPackage(const std::string& package) {
-    TempPath copy(MakeTempArchiveName("vantrell", "a temporary copy of a package"),
-                  TempPath::Kind::File);  // a copy cut short goes too
-    CopyOneFile(package, copy.Path());
-    return ReadPackageInfo(copy.Path());
+// Keeps the package as it is while the command reads it twice, for its info
+// block and for its files: others may read it, but not change, move or delete it.
+ScopedFile HoldPackage(const std::string& package) {
+    ScopedFile held(CreateFileA(package.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!held.IsValid()) ThrowLastError("Could not open", package);
+    return held;
 }
 
 // The values of the info block, or those the user types in the car information
@@ -75,7 +77,8 @@ bool GetCarInformation(HWND owner, const PackageInfo& info, NewCar& car) {
 bool RunAddCar(HWND mainWindow, const std::string& package) {
     NewCar car;
     try {
-        PackageInfo info = CheckPackage(package);
+        ScopedFile held = HoldPackage(package);
+        PackageInfo info = ReadPackageInfo(package);
         if (info.outcome == PackageOutcome::Corrupt) {
             Ask(mainWindow, "File is corrupt or damaged!", "Error", MB_OK | MB_ICONEXCLAMATION);
             return false;

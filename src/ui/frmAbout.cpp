@@ -45,18 +45,23 @@ std::string VersionText() {
     std::string text = "Version: ";
     std::string path = ProgramPath();
     if (path.empty()) return text;
+    // Bound late: a version.dll beside the program must never be loaded in its place.
+    static const auto infoSize = LateBound<decltype(&GetFileVersionInfoSizeA)>("version.dll", "GetFileVersionInfoSizeA");
+    static const auto info = LateBound<decltype(&GetFileVersionInfoA)>("version.dll", "GetFileVersionInfoA");
+    static const auto query = LateBound<decltype(&VerQueryValueA)>("version.dll", "VerQueryValueA");
+    if (!infoSize || !info || !query) return text;
     DWORD unused = 0;
-    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &unused);
+    DWORD size = infoSize(path.c_str(), &unused);
     if (size == 0) return text;
     std::vector<char> data(size);
     void* found = nullptr;
     UINT foundSize = 0;
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data()) ||
-        !VerQueryValueA(data.data(), "\\", &found, &foundSize) || foundSize < sizeof(VS_FIXEDFILEINFO))
+    if (!info(path.c_str(), 0, size, data.data()) || !query(data.data(), "\\", &found, &foundSize) ||
+        foundSize < sizeof(VS_FIXEDFILEINFO))
         return text;
-    const auto* info = static_cast<const VS_FIXEDFILEINFO*>(found);
-    return text + std::to_string(HIWORD(info->dwFileVersionMS)) + "." + std::to_string(LOWORD(info->dwFileVersionMS)) +
-           "   rev " + std::to_string(LOWORD(info->dwFileVersionLS));
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(found);
+    return text + std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) +
+           "   rev " + std::to_string(LOWORD(fixed->dwFileVersionLS));
 }
 
 class frmAbout final : public Form {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/StartupArguments.h"
 #include "app/mMain.h"
 #include "database/CarDatabase.h"
 #include "game/GameInstall.h"
@@ -137,6 +138,32 @@ INSTANTIATE_TEST_SUITE_P(
                     PackageCase{"NotExistingFiles", "x \"C:\\no such folder\\car.vtz\"", {}, false},
                     PackageCase{"AFolder", "\"C:\\windows\"", {}, false}),
     [](const testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.name); });
+
+// A downloaded file whose name holds " -config " is a package like any other:
+// the database keeps its cars. A name the code page cannot hold is refused,
+// with a message naming it, and the other packages are still added.
+TEST_F(StartupRunTest, NamesOnTheCommandLineAreWordsOfTheirOwn) {
+    Main(app.Path(), "");
+    EndStartup();
+    Main(app.Path(), "\"" + FixturePath("addon\\bsdtar-dot.vtz") + "\"");
+    EndStartup();
+    int carsBefore = gCars.Count();
+    gAboutBoxesShown = 0;
+    TempFolder downloads;
+    CopyFileA(FixturePath("addon\\Falcon GT Street.vtz").c_str(), (downloads / "Night -config Runner.vtz").c_str(), FALSE);
+    std::wstring folder(downloads.Path().begin(), downloads.Path().end());
+
+    Main(app.Path(), ReadStartupArguments(L"vantrell.exe \"" + folder + L"Night -config Runner.vtz\" \"" + folder +
+                                          L"Night \xFF02-config\xFF02 Runner.vtz\""));
+
+    EXPECT_EQ(gAboutBoxesShown, 0) << "no reconfiguration";
+    ASSERT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_EQ(gCars(carsBefore).Name, "Dot Car") << "the cars added before stay listed";
+    EXPECT_EQ(gCars(carsBefore + 1).Name, "Falcon GT Street");
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_NE(host.asked[0].text.find("Night ?-config? Runner.vtz\" was not added"), std::string::npos)
+        << host.asked[0].text;
+}
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "app/Elevation.h"
+#include "app/StartupArguments.h"
 #include "app/mMain.h"
 #include "database/DataFolder.h"
 #include "game/GameInstall.h"
@@ -34,7 +34,7 @@ TEST_P(DecideStartupTest, FollowsTheDecisionTable) {
         for (const char* file : {"vantrell.assoc.cfg", "vantrell.car.cfg", "vantrell.base.cfg"}) WriteFile(app / file, "");
     if (c.cardata == DecisionCase::Folder) MakeFolders(app / "cardata");
     if (c.cardata == DecisionCase::PlainFile) WriteFile(app / "cardata", "");
-    StartupDecisions decisions = DecideStartup(app.Path(), c.arguments);
+    StartupDecisions decisions = DecideStartup(app.Path(), ReadStartupArguments(std::string(c.arguments)).config);
     EXPECT_EQ(decisions.reconfigure, c.reconfigure);
     EXPECT_EQ(decisions.generate, c.generate);
 }
@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DecisionCase{"Slash", true, "/config", DecisionCase::Folder, false, false},
                     DecisionCase{"Longer", true, "-configure", DecisionCase::Folder, false, false},
                     DecisionCase{"Glued", true, "x-config", DecisionCase::Folder, false, false},
+                    DecisionCase{"InsideAQuotedPath", true, "\"Night -config Runner.vtz\"", DecisionCase::Folder,
+                                 false, false},
+                    DecisionCase{"QuotedWord", true, "\"-config\"", DecisionCase::Folder, true, true},
                     DecisionCase{"StoreMissing", true, "", DecisionCase::None, false, true},
                     DecisionCase{"StoreIsAPlainFile", true, "", DecisionCase::PlainFile, false, false},
                     DecisionCase{"Settled", true, "", DecisionCase::Folder, false, false}),
@@ -59,7 +62,7 @@ TEST(DecideStartup, HiddenDatabaseFileCountsAsMissing) {
     for (const char* file : {"vantrell.assoc.cfg", "vantrell.car.cfg", "vantrell.base.cfg"}) WriteFile(app / file, "");
     MakeFolders(app / "cardata");
     SetFileAttributesA((app / "vantrell.car.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_TRUE(DecideStartup(app.Path(), "").reconfigure);
+    EXPECT_TRUE(DecideStartup(app.Path(), false).reconfigure);
 }
 
 TEST(GameInstall, CarFolderPathsJoinTheFolderFacts) {
@@ -117,16 +120,53 @@ INSTANTIATE_TEST_SUITE_P(
                     DriveCase{"NoRegistryDrive", "", "CDE", "", "D", "D:\\"},
                     DriveCase{"NoCdAnywhere", "D:\\", "CDEFZ", "", "", ""}),
     [](const testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
-TEST(ArgumentWords, SplitAtBlanksOutsideQuotes) {
-    using testing::ElementsAre;
-    EXPECT_THAT(ArgumentWords("\"C:\\Downloads\\Some Car.vtz\" -config"),
-                ElementsAre("C:\\Downloads\\Some Car.vtz", "-config"));
-    EXPECT_THAT(ArgumentWords("  a\tb  "), ElementsAre("a", "b"));
-    EXPECT_THAT(ArgumentWords("C:\\My\" \"Cars\\x.vtz \"\""), ElementsAre("C:\\My Cars\\x.vtz", ""));
-    EXPECT_THAT(ArgumentWords(""), testing::IsEmpty());
+struct ArgumentsCase {
+    const char* name;
+    const wchar_t* commandLine;
+    bool config;
+    std::vector<std::string> packages;
+    std::vector<std::string> refusedWords;  // each must be named by a refusal
+};
+
+class ReadStartupArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ReadStartupArgumentsTest, SplitsOnceAndSortsTheWords) {
+    const ArgumentsCase& c = GetParam();
+    StartupArguments arguments = ReadStartupArguments(std::wstring(c.commandLine));
+    EXPECT_EQ(arguments.config, c.config);
+    EXPECT_EQ(arguments.packages, c.packages);
+    ASSERT_EQ(arguments.refusals.size(), c.refusedWords.size());
+    for (std::size_t k = 0; k < c.refusedWords.size(); ++k) {
+        EXPECT_NE(arguments.refusals[k].find("\"" + c.refusedWords[k] + "\""), std::string::npos) << arguments.refusals[k];
+        EXPECT_NE(arguments.refusals[k].find("cannot hold"), std::string::npos) << arguments.refusals[k];
+    }
+    // A restart as administrator asks for the same again.
+    StartupArguments again = ReadStartupArguments(ArgumentText(arguments));
+    EXPECT_EQ(again.config, arguments.config);
+    EXPECT_EQ(again.packages, arguments.packages);
 }
 
-// Only words that name existing files are packages, as full paths; -config stays the switch.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadStartupArgumentsTest,
+    testing::Values(
+        ArgumentsCase{"Nothing", L"vantrell.exe", false, {}, {}},
+        ArgumentsCase{"QuotedProgramName", L"\"C:\\Program Files\\Vantrell\\vantrell.exe\"  x -config y", true, {"x", "y"}, {}},
+        ArgumentsCase{"QuotedPackageAndSwitch", L"v.exe \"C:\\Downloads\\Some Car.vtz\" -config", true,
+                      {"C:\\Downloads\\Some Car.vtz"}, {}},
+        ArgumentsCase{"ConfigInsideAQuotedPath", L"v.exe \"C:\\Night -config Runner.vtz\"", false,
+                      {"C:\\Night -config Runner.vtz"}, {}},
+        ArgumentsCase{"BlanksAndTabs", L"v.exe   a\tb  ", false, {"a", "b"}, {}},
+        ArgumentsCase{"QuotesJoinParts", L"v.exe C:\\My\" \"Cars\\x.vtz \"\"", false, {"C:\\My Cars\\x.vtz", ""}, {}},
+        ArgumentsCase{"BackslashesBeforeAQuote", L"v.exe \"C:\\cars\\\\\" \"a\\\"b\" c\\\\\\d", false,
+                      {"C:\\cars\\", "a\"b", "c\\\\\\d"}, {}},
+        ArgumentsCase{"TwoQuotesInsideQuotes", L"v.exe \"a\"\"b\"", false, {"a\"b"}, {}},
+        ArgumentsCase{"FullwidthQuoteRefused", L"v.exe \"C:\\x\xFF02 -config \xFF02y.vtz\" ok.vtz", false, {"ok.vtz"},
+                      {"C:\\x? -config ?y.vtz"}},
+        ArgumentsCase{"ForeignLettersRefused", L"v.exe C:\\\x4E2D\x6587.vtz -config", true, {}, {"C:\\??.vtz"}},
+        ArgumentsCase{"CodePageLettersKept", L"v.exe C:\\Caf\xE9.vtz", false, {"C:\\Caf\xE9.vtz"}, {}}),
+    [](const testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
+
+// Only words that name existing files are packages, as full paths.
 TEST(PackagesNamedIn, AreTheExistingFiles) {
     TempFolder folder;
     WriteFile(folder / "Some Car.vtz", "");
@@ -135,19 +175,14 @@ TEST(PackagesNamedIn, AreTheExistingFiles) {
     char saved[MAX_PATH];
     GetCurrentDirectoryA(sizeof saved, saved);
     SetCurrentDirectoryA(folder.Path().c_str());
-    std::vector<std::string> relative = PackagesNamedIn("\"Some Car.vtz\" -config cars.vtz missing.vtz");
+    std::vector<std::string> relative =
+        PackagesNamedIn(ReadStartupArguments(std::string("\"Some Car.vtz\" -config cars.vtz missing.vtz")).packages);
     SetCurrentDirectoryA(saved);
     EXPECT_THAT(relative, testing::ElementsAre(folder / "Some Car.vtz"));
-    EXPECT_THAT(PackagesNamedIn("x \"" + folder / "Some Car.vtz" + "\" y -CONFIG"),
+    EXPECT_THAT(PackagesNamedIn(ReadStartupArguments("x \"" + folder / "Some Car.vtz" + "\" y -CONFIG").packages),
                 testing::ElementsAre(folder / "Some Car.vtz"));
-    EXPECT_THAT(PackagesNamedIn(folder / "Some Car.vtz"), testing::IsEmpty()) << "a blank splits an unquoted path";
-}
-
-TEST(ArgumentsOf, DropsTheProgramName) {
-    EXPECT_EQ(ArgumentsOf("vantrell.exe -config"), "-config");
-    EXPECT_EQ(ArgumentsOf("\"C:\\Program Files\\Vantrell\\vantrell.exe\"  x -config y"), "x -config y");
-    EXPECT_EQ(ArgumentsOf("\"C:\\a b\\vantrell.exe\""), "");
-    EXPECT_EQ(ArgumentsOf("vantrell.exe"), "");
+    EXPECT_THAT(PackagesNamedIn(ReadStartupArguments(folder / "Some Car.vtz").packages), testing::IsEmpty())
+        << "a blank splits an unquoted path";
 }
 
 class GameEnvironmentTest : public testing::Test {

@@ -95,6 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{kList, kAssignment, "BMW Z8\r\nEA\r\nz8", "vantrell.car.cfg", "3 lines"},
         DamagedCase{kList, kAssignment, "", "vantrell.car.cfg", "no cars"},
         DamagedCase{kList, kAssignment, "BMW Z8\r\nEA\r\nz8\r\n..\r\n", "vantrell.car.cfg",
-                    "car 1 has the data folder \"..\""}));
+                    "car 1 has the data folder \"..\""},
+        // Names Windows trims or reads as devices alias other folders, as in archives.
+        DamagedCase{"phcount=1\r\nph1=f50.\r\n", "f50.=1\r\n", kCars, "vantrell.base.cfg", "\"f50.\", which is no"},
+        DamagedCase{"phcount=1\r\nph1=...\r\n", "...=1\r\n", kCars, "vantrell.base.cfg", "\"...\", which is no"},
+        DamagedCase{"phcount=1\r\nph1=NUL\r\n", "NUL=1\r\n", kCars, "vantrell.base.cfg", "\"NUL\", which is no"},
+        DamagedCase{kList, kAssignment, "BMW Z8\r\nEA\r\nz8\r\ncom1\r\n", "vantrell.car.cfg",
+                    "car 1 has the data folder \"com1\""},
+        DamagedCase{kList, kAssignment, "BMW Z8\r\nEA\r\nz8\r\n \r\n", "vantrell.car.cfg",
+                    "car 1 has the data folder \" \""},
+        DamagedCase{kList, kAssignment, "BMW Z8\r\nEA\r\nz8\r\ncar01.\r\n", "vantrell.car.cfg",
+                    "car 1 has the data folder \"car01.\""}));
 
 }  // namespace

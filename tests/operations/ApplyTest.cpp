@@ -179,6 +179,60 @@ INSTANTIATE_TEST_SUITE_P(Faults, ApplyFaultTest,
                                          FaultCase{"UnreadableCdFile", "skin00.tga", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct MissingSourceCase {
+    const char* name;
+    const char* folder;  // below the sample's root: "cd" or "app"
+};
+
+class MissingSourceTest : public ApplyTest, public testing::WithParamInterface<MissingSourceCase> {};
+
+// A source folder that is gone is no empty one: the rebuild stops before the
+// game changes, and says which folder is missing.
+TEST_P(MissingSourceTest, FailsNamingTheFolderAndLeavesTheGame) {
+    std::string missing = (std::string(GetParam().folder) == "cd" ? sample.CdCar("xkr") : sample.app + "cardata\\car00002");
+    RemoveTree(missing);
+    Choose(3, 5);
+    auto xkrBefore = FolderContents(sample.GameCar("xkr"));
+    try {
+        ApplyChanges();
+        FAIL() << "the apply went through";
+    } catch (const std::exception& failure) {
+        EXPECT_THAT(Lower(failure.what()), HasSubstr(Lower(missing) + "\" is missing"));
+    }
+    EXPECT_EQ(FolderContents(sample.GameCar("xkr")), xkrBefore);
+    EXPECT_THAT(EntriesIn(sample.game + "cars"), ElementsAre("911t", "f50", "xkr"));
+    EXPECT_EQ(gAppliedPlaceholders(3).CarIndex, 3);
+    EXPECT_EQ(Assignment(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, MissingSourceTest,
+                         testing::Values(MissingSourceCase{"CdFolder", "cd"}, MissingSourceCase{"StoreFolder", "app"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A link in the game's car folder, made on the Linux side: Apply never removes
+// what it names. Where the system cannot remove the link itself (Wine), the
+// apply stops before the game changes and names the link.
+TEST_F(ApplyTest, LinkInTheGameFolderNeverCostsWhatItNames) {
+    std::string outside = sample.app + "precious.txt", link = sample.GameCar("xkr") + "\\link.txt";
+    WriteFile(outside, "keep");
+    if (UnixPath(outside).empty()) GTEST_SKIP() << "needs Wine's Unix side";
+    ASSERT_TRUE(RunUnixCommand("ln -s '" + UnixPath(outside) + "' '" + UnixPath(link) + "'", sample.app));
+    auto xkrBefore = FolderContents(sample.GameCar("xkr"));
+    Choose(3, 5);
+    try {
+        ApplyChanges();
+        EXPECT_FALSE(Exists(link));
+    } catch (const std::exception& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr("\"" + link + "\""));
+        EXPECT_THAT(failure.what(), HasSubstr("symbolic link"));
+        EXPECT_EQ(FolderContents(sample.GameCar("xkr")), xkrBefore);
+        EXPECT_EQ(gAppliedPlaceholders(3).CarIndex, 3);
+    }
+    EXPECT_THAT(EntriesIn(sample.game + "cars"), ElementsAre("911t", "f50", "xkr"));
+    EXPECT_EQ(ReadFile(outside), "keep");
+    RunUnixCommand("rm -f '" + UnixPath(link) + "'", sample.app);
+}
+
 TEST_F(ApplyTest, RunWithoutChangesStartsTheGameAtOnce) {
     RunGame();
 

@@ -47,6 +47,7 @@ struct PlanCase {
     bool generated = false;
     bool storeFolderExists = false;
     bool storeFolderNamed = false;
+    std::vector<std::string> namedStoreFolders = {};
 };
 
 class RecoveryPlanTest : public testing::TestWithParam<PlanCase> {};
@@ -60,6 +61,7 @@ TEST_P(RecoveryPlanTest, DecidesWhatStartUpDoes) {
     facts.folders = c.folders;
     facts.storeFolderExists = c.storeFolderExists;
     facts.storeFolderNamed = c.storeFolderNamed;
+    facts.namedStoreFolders = c.namedStoreFolders;
 
     RecoveryPlan plan = PlanRecovery(facts);
 
@@ -149,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string kRemovedStore = "Removed the store folder 'car04711' of a car whose adding was interrupted.";
 const std::string kCommitted = "Finished saving the car database after an interrupted change.";
-const DatabaseCommit kCommit{{{"vantrell.car.cfg", "cars"}, {"vantrell.assoc.cfg", "f50=2\r\n"}}, {"car00012"}};
+const char kCarList[] = "Ferrari F50\r\nEA\r\nf50\r\nblank\r\n";
+const char kCarListNaming12[] = "Ferrari F50\r\nEA\r\nf50\r\nblank\r\nF\r\nA\r\nf50\r\ncar00012\r\n";
+const DatabaseCommit kCommit{{{"vantrell.car.cfg", kCarList}, {"vantrell.assoc.cfg", "f50=2\r\n"}}, {"car00012"}};
 
 INSTANTIATE_TEST_SUITE_P(
     CarStore, RecoveryPlanTest,
@@ -173,9 +177,29 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"Commit",
                  kCommit,
                  {},
-                 {"WriteFile vantrell.car.cfg \"cars\"", "WriteFile vantrell.assoc.cfg \"f50=2\r\n\"",
-                  "RemoveStoreFolder car00012"},
+                 {"WriteFile vantrell.car.cfg \"" + std::string(kCarList) + "\"",
+                  "WriteFile vantrell.assoc.cfg \"f50=2\r\n\"", "RemoveStoreFolder car00012"},
                  {kCommitted}},
+        // A store folder that the car list names holds a car, whatever the journal says.
+        PlanCase{"CommitsCarListNamesTheFolder",
+                 DatabaseCommit{{{"vantrell.car.cfg", kCarListNaming12}}, {"car00012"}},
+                 {},
+                 {"WriteFile vantrell.car.cfg \"" + std::string(kCarListNaming12) + "\""},
+                 {kCommitted}},
+        PlanCase{"CommitsCarListUnreadable",
+                 DatabaseCommit{{{"vantrell.car.cfg", "cars"}}, {"car00012"}},
+                 {},
+                 {"WriteFile vantrell.car.cfg \"cars\""},
+                 {kCommitted}},
+        PlanCase{"LoadedCarListNamesTheFolder",
+                 DatabaseCommit{{{"vantrell.assoc.cfg", "f50=2\r\n"}}, {"car00012", "car00013"}},
+                 {},
+                 {"WriteFile vantrell.assoc.cfg \"f50=2\r\n\"", "RemoveStoreFolder car00013"},
+                 {kCommitted},
+                 false,
+                 false,
+                 false,
+                 {"blank", "car00012"}},
         PlanCase{"CommitThenGenerated", kCommit, {}, kNothing, kNothing, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

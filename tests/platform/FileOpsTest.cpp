@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
@@ -25,21 +24,6 @@ bool HasNormalAttributes(const std::string& path) {
     return attributes == FILE_ATTRIBUTE_NORMAL || attributes == FILE_ATTRIBUTE_ARCHIVE;
 }
 
-// Empty files "vantrell<n>.zip" for n = 1 to 9999 but `skipped`. Wine creates a
-// new name slowly in a large folder, so under Wine the machine's tools make them.
-void MakeTempNames(const std::string& folder, int skipped) {
-    std::string unixFolder = UnixPath(folder);
-    if (!unixFolder.empty() &&
-        RunUnixCommand("cd '" + unixFolder + "' && seq 1 9999 | grep -vx " + std::to_string(skipped) +
-                           " | sed 's/.*/vantrell&.zip/' | xargs touch",
-                       folder))
-        return;
-    for (int number = 1; number < 10000; ++number)
-        if (number != skipped)
-            CloseHandle(CreateFileA((folder + "vantrell" + std::to_string(number) + ".zip").c_str(), GENERIC_WRITE, 0,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
 class FileOpsTest : public testing::Test {
 protected:
     FakeHost host;
@@ -57,6 +41,11 @@ TEST_P(DeleteFolderTreeTest, RemovesEverythingWhateverTheAttributes) {
     WriteFile(tree + "\\a\\b\\c\\deep.txt", "5");
     WriteFile(tree + "\\a\\sibling\\locked.txt", "6");
     MakeFolders(tree + "\\empty");
+    WriteFile(tree + "\\hiddenfolder\\inner.txt", "7");
+    WriteFile(tree + "\\systemfolder\\readonlyfolder\\inner.txt", "8");
+    SetAttributes(tree + "\\hiddenfolder", FILE_ATTRIBUTE_HIDDEN);
+    SetAttributes(tree + "\\systemfolder", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN);
+    SetAttributes(tree + "\\systemfolder\\readonlyfolder", FILE_ATTRIBUTE_READONLY);
     SetAttributes(tree + "\\readonly.txt", FILE_ATTRIBUTE_READONLY);
     SetAttributes(tree + "\\hidden.txt", FILE_ATTRIBUTE_HIDDEN);
     SetAttributes(tree + "\\system.txt", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
@@ -88,18 +77,104 @@ TEST_F(FileOpsTest, DeleteFolderTreeNeverFollowsALink) {
     try {
         DeleteFolderTree(tree);
         EXPECT_FALSE(Exists(tree));
-    } catch (const SystemError& error) {
+    } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find(tree + "\\link"), std::string::npos);
         RemoveFolderLink(tree + "\\link", temp.Path());
     }
     try {
         DeleteFolderTree(temp / "toplink\\");
         EXPECT_FALSE(Exists(temp / "toplink"));
-    } catch (const SystemError&) {
+    } catch (const std::runtime_error&) {
         RemoveFolderLink(temp / "toplink", temp.Path());
     }
     EXPECT_EQ(ReadFile(target + "\\precious.txt"), "keep");
 }
+
+// Links made on the Linux side, as a Linux game set-up has them: under Wine a
+// link to a file looks like a file, and removing or renaming any link acts on
+// what it names. What a link names is never removed, emptied or read.
+struct UnixLinkCase {
+    const char* name;
+    bool toFolder;
+    bool emptyTarget;
+};
+
+class UnixLinkTest : public FileOpsTest, public testing::WithParamInterface<UnixLinkCase> {
+protected:
+    void SetUp() override {
+        if (UnixPath(temp.Path()).empty()) GTEST_SKIP() << "needs Wine's Unix side";
+        if (GetParam().toFolder) MakeFolders(target);
+        if (!GetParam().emptyTarget) WriteFile(GetParam().toFolder ? target + "\\precious.txt" : target, "keep");
+    }
+    // The links go from the Unix side, which removes a link itself.
+    void TearDown() override {
+        if (!UnixPath(temp.Path()).empty())
+            RunUnixCommand("cd '" + UnixPath(temp.Path()) + "' && rm -rf tree toplink source destination", temp.Path());
+    }
+    void Link(const std::string& link) {
+        ASSERT_TRUE(RunUnixCommand("ln -s '" + UnixPath(target) + "' '" + UnixPath(link) + "'", temp.Path()));
+    }
+    void ExpectTargetUntouched() {
+        ASSERT_TRUE(Exists(target));
+        if (!GetParam().emptyTarget) {
+            EXPECT_EQ(ReadFile(GetParam().toFolder ? target + "\\precious.txt" : target), "keep");
+        }
+    }
+    std::string target = temp / "outside";
+};
+
+TEST_P(UnixLinkTest, DeleteFolderTreeRemovesTheLinkOrRefusesByName) {
+    std::string tree = temp / "tree";
+    WriteFile(tree + "\\own.txt", "go");
+    Link(tree + "\\link");
+    try {
+        DeleteFolderTree(tree);
+        EXPECT_FALSE(Exists(tree));
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + tree + "\\link\""), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("symbolic link"), std::string::npos) << error.what();
+    }
+    ExpectTargetUntouched();
+}
+
+TEST_P(UnixLinkTest, DeleteFolderTreeOfALinkNeverEmptiesWhatItNames) {
+    if (!GetParam().toFolder) GTEST_SKIP() << "a folder tree is a folder";
+    Link(temp / "toplink");
+    EXPECT_THROW(DeleteFolderTree(temp / "toplink"), std::runtime_error);
+    ExpectTargetUntouched();
+}
+
+TEST_P(UnixLinkTest, CopyFolderFilesNeverReadsOrReplacesThroughALink) {
+    if (GetParam().toFolder) GTEST_SKIP() << "only files are copied";
+    std::string source = temp / "source", destination = temp / "destination";
+    WriteFile(source + "\\car.ini", "stock");
+    Link(source + "\\body.geo");
+    MakeFolders(destination);
+    try {
+        CopyFolderFiles(source, destination);
+        FAIL() << "copied through a link";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + source + "\\body.geo\""), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(FilesIn(destination).empty());
+
+    // A link where a copy lands is not written through.
+    ASSERT_TRUE(RunUnixCommand("rm '" + UnixPath(source + "\\body.geo") + "'", temp.Path()));
+    WriteFile(source + "\\body.geo", "stock body");
+    Link(destination + "\\body.geo");
+    try {
+        CopyFolderFiles(source, destination);
+        EXPECT_EQ(ReadFile(destination + "\\body.geo"), "stock body");
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + destination + "\\body.geo\""), std::string::npos) << error.what();
+    }
+    ExpectTargetUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, UnixLinkTest,
+                         testing::Values(UnixLinkCase{"ToAFile", false, false}, UnixLinkCase{"ToAFolder", true, false},
+                                         UnixLinkCase{"ToAnEmptyFolder", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CopyForms {
     const char* sourceEnd;
@@ -168,60 +243,6 @@ TEST_F(FileOpsTest, CopyFolderFilesLetsEventsRunEvery10Ms) {
         CopyFolderFiles(temp / "from", temp / "to");
         EXPECT_EQ(host.pumps, pumps);
         EXPECT_EQ(FilesIn(temp / "to").size(), 4u);
-    }
-}
-
-class TempVariable {
-public:
-    explicit TempVariable(const char* value) {
-        char old[MAX_PATH];
-        DWORD length = GetEnvironmentVariableA("TEMP", old, sizeof old);
-        had_ = length > 0;
-        old_.assign(old, length);
-        SetEnvironmentVariableA("TEMP", value);
-    }
-    ~TempVariable() { SetEnvironmentVariableA("TEMP", had_ ? old_.c_str() : nullptr); }
-
-private:
-    bool had_;
-    std::string old_;
-};
-
-struct TempCase {
-    const char* temp;    // TEMP, or nullptr for unset
-    const char* folder;  // where the name must lie
-};
-
-class MakeTempArchiveNameTest : public FileOpsTest, public testing::WithParamInterface<TempCase> {};
-
-TEST_P(MakeTempArchiveNameTest, FormsTheNameInTheTempFolder) {
-    TempVariable variable(GetParam().temp);
-    std::string name = MakeTempArchiveName("vantrell", "a temporary copy of a package");
-    EXPECT_TRUE(std::regex_match(name, std::regex(std::regex_replace(std::string(GetParam().folder),
-                                                                     std::regex(R"([\\.$])"), R"(\$&)") +
-                                                  R"(vantrell(0|[1-9][0-9]{0,3})\.zip)")))
-        << name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Temp, MakeTempArchiveNameTest,
-                         testing::Values(TempCase{"C:\\temp\\", "C:\\temp\\"}, TempCase{"C:\\temp", "C:\\temp\\"},
-                                         TempCase{nullptr, "\\"}));
-
-TEST_F(FileOpsTest, MakeTempArchiveNameTriesEveryNameOnceAndThenFails) {
-    TempVariable variable(temp.Path().c_str());
-    std::string free = temp / "vantrell4711.zip";
-    MakeTempNames(temp.Path(), 4711);
-    ASSERT_TRUE(Exists(temp / "vantrell1.zip") && Exists(temp / "vantrell9999.zip"));
-    MakeFolders(temp / "vantrell0.zip");  // a folder takes a name too
-    EXPECT_EQ(MakeTempArchiveName("vantrell", "a temporary copy of a package"), free);
-
-    WriteFile(free, "");
-    SetAttributes(free, FILE_ATTRIBUTE_HIDDEN);  // so does a hidden file
-    try {
-        MakeTempArchiveName("vantrell", "a temporary copy of a package");
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("All 10,000 names"), std::string::npos) << error.what();
     }
 }
 

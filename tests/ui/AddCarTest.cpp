@@ -529,13 +529,39 @@ TEST_F(AddCarTest, ACarListThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     ExpectNothingChanged();
 }
 
-TEST_F(AddCarTest, ATemporaryFolderThatIsMissingIsReportedAndNothingIsLeft) {
+// The package is read where the user chose it: no copy goes through the
+// temporary folder, whose names others can foresee and take first.
+TEST_F(AddCarTest, TheTemporaryFolderPlaysNoPart) {
     SetEnvironmentVariableA("TEMP", (temp / "missing").c_str());
     Pick("Falcon GT Street.vtz");
-    AddCar(MainWindowHandle());
+    EXPECT_TRUE(AddCar(MainWindowHandle()));
+    EXPECT_THAT(host.asked, IsEmpty());
+    ASSERT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_EQ(gCars(carsBefore + 1).Name, "Falcon GT Street");
+    EXPECT_FALSE(Exists(temp / "missing"));
+}
+
+// What the questions were asked about is what is extracted: while the command
+// runs, the package cannot be changed, replaced or deleted.
+TEST_F(AddCarTest, ThePackageStaysAsItWasWhileTheCommandRuns) {
+    std::string package = temp / "Night Runner.zip";
+    ASSERT_TRUE(CopyFileA(FixturePath("addon\\Night Runner.zip").c_str(), package.c_str(), FALSE));
+    host.pickedFile = package;
+    std::vector<DWORD> failures;
+    host.onAsk = [&](const AskedMessage&) {
+        HANDLE writer = CreateFileA(package.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        failures.push_back(writer == INVALID_HANDLE_VALUE ? GetLastError() : 0);
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+        failures.push_back(DeleteFileA(package.c_str()) ? 0 : GetLastError());
+        failures.push_back(MoveFileA(package.c_str(), (package + ".moved").c_str()) ? 0 : GetLastError());
+    };
+    host.answers = {IDNO};
+    EXPECT_FALSE(AddCar(MainWindowHandle()));
     ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not copy \"" + FixturePath("addon\\Falcon GT Street.vtz")));
-    EXPECT_THAT(host.asked[0].text, HasSubstr(temp / "missing\\vantrell"));
+    EXPECT_EQ(host.asked[0].text, kNoInfoQuestion);
+    EXPECT_THAT(failures, ElementsAre(ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(Exists(package));
     ExpectNothingChanged();
 }
 
