@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/SingleInstance.h"
 #include "app/StartupArguments.h"
 #include "app/mMain.h"
 #include "platform/Errors.h"
@@ -23,6 +24,11 @@ void LoadLibrariesFromSystemFolderOnly() {
     if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
+// A start that hands its packages to the running copy still says which words it could not use.
+void TellRefusals(const StartupArguments& arguments) {
+    for (const std::string& refusal : arguments.refusals) Ask(nullptr, refusal, "Add Car", MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -30,7 +36,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // A drive without a medium must count as a missing CD, not raise a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     try {
-        Main(ProgramFolder(), ReadStartupArguments(std::wstring(GetCommandLineW())));
+        std::string folder = ProgramFolder();
+        StartupArguments arguments = ReadStartupArguments(std::wstring(GetCommandLineW()));
+        if (!BecomeTheRunningCopy(folder, PackagesNamedIn(arguments.packages))) {
+            TellRefusals(arguments);
+            return 0;
+        }
+        Main(folder, arguments);
         return RunMessageLoop();
     } catch (const std::exception& failure) {
         // The last resort: say what went wrong rather than vanish.

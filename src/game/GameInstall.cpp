@@ -20,7 +20,19 @@ bool IsGameFolder(const std::string& folder) { return OrdinaryFileExists(folder 
 
 namespace {
 
+// A game installed at a drive's root has the CD's files there too; taking it
+// for the CD would make the installed (maybe add-on) files the stock ones.
+bool IsGameRoot(const std::string& root) {
+    auto folderForm = [](std::string path) {
+        if (path.empty() || path.back() != '\\') path += '\\';
+        CharUpperBuffA(path.data(), static_cast<DWORD>(path.size()));
+        return path;
+    };
+    return !gGameDir.empty() && folderForm(root) == folderForm(gGameDir);
+}
+
 bool HoldsGameProgram(const std::string& root) {
+    if (IsGameRoot(root)) return false;
     try {
         return IsGameFolder(root);
     } catch (...) {
@@ -68,6 +80,7 @@ std::string FindCdInOtherDrive(const std::string& triedRoot, DWORD present,
         if (!(present & (DWORD{1} << (letter - 'A')))) continue;
         if (!triedRoot.empty() && (triedRoot[0] == letter || triedRoot[0] == letter - 'A' + 'a')) continue;
         std::string root = std::string(1, letter) + ":\\";
+        if (IsGameRoot(root)) continue;
         UINT type = driveType(root);
         if (type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR) continue;
         if (holdsCd(root)) return root;

@@ -13,14 +13,16 @@ extern std::string gRegistryCdDrive;  // the registry's "CD Drive", where the CD
 
 // True when the folder holds the game's executable.
 bool IsGameFolder(const std::string& folder);
-// True when the game CD is in its drive; a drive that reports an error holds none.
+// True when the game CD is in its drive; a drive that reports an error holds
+// none, and neither does the game's own folder.
 bool GameCdPresent();
 // Returns once the game CD is found: in the registry's drive, else in any other
 // drive, which then serves as gCdDrive. Cancel in the prompt ends the program at once.
 void EnsureGameCd();
 
 // The root of the first drive from C: on that holds the game CD, skipping A:,
-// B:, network drives and the drive of `triedRoot`; empty when none does.
+// B:, network drives, the drive of `triedRoot` and a drive whose root is the
+// game's folder (gGameDir); empty when none does.
 // `present` holds GetLogicalDrives' bits.
 std::string FindCdInOtherDrive(const std::string& triedRoot, DWORD present,
                                const std::function<UINT(const std::string&)>& driveType,

@@ -13,6 +13,7 @@
 #include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
 #include "operations/Journal.h"
+#include "operations/Leftovers.h"
 #include "platform/DiskFlush.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
@@ -57,6 +58,8 @@ public:
     }
     void Made() { made_ = true; }
     void Settle() { settled_ = true; }
+    // The folder is on the leftovers list: start-up deletes it without the journal.
+    void LeftForNextStart() { settled_ = true; }
 
 private:
     std::string path_;
@@ -74,8 +77,10 @@ private:
     bool bPasswordRefused = false;
     StoreFolderJournal journal_;  // outlives storeFolder_, which may remove the folder as it goes
     TempPath storeFolder_;        // the store folder made by this run, until the car list names it
+    std::string storeFolderName_;
 
     std::string MakeStoreFolder();
+    void RemoveStoreFolder();
     bool Extract(const std::string& package);
     void FailExtraction(const std::string& package);
     void AddToCarList(const NewCar& car, const std::string& folderName);
@@ -94,7 +99,7 @@ void AddonInstall::Run(const std::string& package, const NewCar& car) {
         ShowStatus("Updating cars information...");
         AddToCarList(car, folderName);
     } catch (...) {
-        storeFolder_ = TempPath();  // removed before the message; the failure that stopped the install is the one told
+        RemoveStoreFolder();  // before the message; the failure that stopped the install is the one told
         HideStatus();
         throw;
     }
@@ -115,7 +120,17 @@ std::string AddonInstall::MakeStoreFolder() {
         throw SystemError("Could not create the car store folder", path, ERROR_ALREADY_EXISTS);
     journal_.Made();
     storeFolder_ = TempPath(path, TempPath::Kind::Folder);
+    storeFolderName_ = name;
     return name;
+}
+
+// What was extracted goes. A folder that cannot go now (a file in it held
+// open) is left for the next start instead of the journal, which the next
+// change would write over.
+void AddonInstall::RemoveStoreFolder() {
+    if (storeFolder_.Path().empty()) return;
+    storeFolder_.Keep();
+    if (DeleteOrLeaveForNextStart({Leftover::Place::Store, storeFolderName_})) journal_.LeftForNextStart();
 }
 
 // True when the whole package was extracted: Unzip, which returns once the
@@ -137,7 +152,7 @@ bool AddonInstall::Extract(const std::string& package) {
 // Removes what was extracted, tells so, and throws what the extractor found wrong.
 void AddonInstall::FailExtraction(const std::string& package) {
     ShowStatus("Cleaning up...");
-    storeFolder_.Remove();
+    RemoveStoreFolder();
     ShowStatus("Car adding failed.");
     PauseOneSecond();
     HideStatus();

@@ -1,6 +1,7 @@
 #include "operations/CarStoreRemoval.h"
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,7 +12,7 @@
 #include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
 #include "operations/Journal.h"
-#include "platform/FileOps.h"
+#include "operations/Leftovers.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -79,14 +80,13 @@ void RemoveAddonCar(int car) {
     gCars = cars;
     gPlaceholders = chosen;
     gAppliedPlaceholders = applied;
-    for (const std::string& removed : commit.removedStoreFolders) {
-        try {
-            DeleteFolderTreeIfThere(CarDataFolder(removed));
-        } catch (const std::exception& failure) {
-            throw std::runtime_error(std::string("The car is off the car list, but its folder could not be "
-                                                 "deleted:\r\n") +
-                                     failure.what() + "\r\n\r\nVantrell deletes it when it next starts.");
-        }
-    }
+    // A folder that cannot go now is listed for the next starts, so the
+    // journal can go: kept, the next change would write over it.
+    std::optional<std::string> failure;
+    for (const std::string& removed : commit.removedStoreFolders)
+        failure = DeleteOrLeaveForNextStart({Leftover::Place::Store, removed});
     ClearJournal(gAppDir);
+    if (failure)
+        throw std::runtime_error("The car is off the car list, but its folder could not be deleted:\r\n" + *failure +
+                                 "\r\n\r\nVantrell deletes it when it next starts.");
 }

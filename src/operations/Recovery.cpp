@@ -13,6 +13,7 @@
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
 #include "operations/Journal.h"
+#include "operations/Leftovers.h"
 #include "operations/RecoveryPlan.h"
 #include "platform/FileOps.h"
 #include "platform/Host.h"
@@ -38,17 +39,37 @@ std::vector<std::string> FoldersWithLeftovers() {
     return names;
 }
 
-CarFolderFacts FolderFacts(const std::string& name) {
-    std::string game = GameCarFolder(name);
-    int i = PlaceholderIndex(name);
-    return {name, FolderExists(game), FolderExists(game + kFreshSuffix), FolderExists(game + kOldSuffix),
-            i ? gAppliedPlaceholders(i).CarIndex : short{0}};
+bool Listed(const std::vector<Leftover>& leftovers, Leftover::Place place, const std::string& name) {
+    return std::find(leftovers.begin(), leftovers.end(), Leftover{place, name}) != leftovers.end();
 }
 
-RecoveryFacts GatherFacts(std::optional<JournalEntry> journal, bool databaseGenerated) {
+bool NamedByACar(const std::string& storeFolder) {
+    for (int k = 1; k <= gCars.Count(); ++k)
+        if (gCars(k).DataFolder == storeFolder) return true;
+    return false;
+}
+
+CarFolderFacts FolderFacts(const std::string& name, const std::vector<Leftover>& leftovers) {
+    std::string game = GameCarFolder(name);
+    int i = PlaceholderIndex(name);
+    return {name,
+            FolderExists(game),
+            FolderExists(game + kFreshSuffix),
+            FolderExists(game + kOldSuffix),
+            i ? gAppliedPlaceholders(i).CarIndex : short{0},
+            Listed(leftovers, Leftover::Place::Game, name + kFreshSuffix),
+            Listed(leftovers, Leftover::Place::Game, name + kOldSuffix)};
+}
+
+RecoveryFacts GatherFacts(std::optional<JournalEntry> journal, bool databaseGenerated,
+                          const std::vector<Leftover>& leftovers) {
     RecoveryFacts facts;
     facts.databaseGenerated = databaseGenerated;
     facts.carCount = gCars.Count();
+    for (const Leftover& leftover : leftovers)
+        if (leftover.place == Leftover::Place::Store && !NamedByACar(leftover.name) &&
+            !NothingAt(LeftoverPath(leftover)))
+            facts.discardedStoreFolders.push_back(leftover.name);
     std::vector<std::string> names = FoldersWithLeftovers();
     std::string placeholder;
     if (journal) {
@@ -56,14 +77,13 @@ RecoveryFacts GatherFacts(std::optional<JournalEntry> journal, bool databaseGene
         if (const auto* rebuild = std::get_if<FolderRebuild>(&*journal)) placeholder = rebuild->placeholder;
         if (const auto* fill = std::get_if<StoreFolderFill>(&*journal)) {
             facts.storeFolderExists = !NothingAt(CarDataFolder(fill->storeFolder));
-            for (int k = 1; k <= gCars.Count(); ++k)
-                if (gCars(k).DataFolder == fill->storeFolder) facts.storeFolderNamed = true;
+            facts.storeFolderNamed = NamedByACar(fill->storeFolder);
         }
     }
     for (int k = 1; k <= gCars.Count(); ++k) facts.namedStoreFolders.push_back(gCars(k).DataFolder);
     if (!placeholder.empty() && std::find(names.begin(), names.end(), placeholder) == names.end())
         names.push_back(placeholder);
-    for (const std::string& name : names) facts.folders.push_back(FolderFacts(name));
+    for (const std::string& name : names) facts.folders.push_back(FolderFacts(name, leftovers));
     facts.journal = std::move(journal);
     return facts;
 }
@@ -82,17 +102,33 @@ void RebuildFolder(const std::string& placeholder, short car) {
     RebuildCarFolder(i, car);
 }
 
-void Execute(const RecoveryAction& action) {
+// The folders whose deletion failed, each once, with the failure's text.
+using DeletionFailures = std::vector<std::pair<Leftover, std::string>>;
+
+// Rubbish that cannot go now stays for the next start: it never stops this one.
+void DeleteRubbish(const Leftover& leftover, DeletionFailures& failures) {
+    std::optional<std::string> failure = DeleteOrLeaveForNextStart(leftover);
+    if (!failure) return;
+    for (const auto& [known, text] : failures)
+        if (known == leftover) return;
+    failures.emplace_back(leftover, *failure);
+}
+
+void Execute(const RecoveryAction& action, DeletionFailures& failures) {
     std::string game = GameCarFolder(action.name);
     switch (action.step) {
         case RecoveryStep::ForgetJournal: ClearJournal(gAppDir); break;
-        case RecoveryStep::RemoveFresh: DeleteFolderTreeIfThere(game + kFreshSuffix); break;
-        case RecoveryStep::RemoveOld: DeleteFolderTreeIfThere(game + kOldSuffix); break;
+        case RecoveryStep::RemoveFresh:
+            DeleteRubbish({Leftover::Place::Game, action.name + kFreshSuffix}, failures);
+            break;
+        case RecoveryStep::RemoveOld:
+            DeleteRubbish({Leftover::Place::Game, action.name + kOldSuffix}, failures);
+            break;
         case RecoveryStep::PutOldBack: RenameFolder(game + kOldSuffix, game); break;
         case RecoveryStep::PutFreshIn: RenameFolder(game + kFreshSuffix, game); break;
         case RecoveryStep::Record: RecordCar(action.name, action.car); break;
         case RecoveryStep::Rebuild: RebuildFolder(action.name, action.car); break;
-        case RecoveryStep::RemoveStoreFolder: DeleteFolderTreeIfThere(CarDataFolder(action.name)); break;
+        case RecoveryStep::RemoveStoreFolder: DeleteRubbish({Leftover::Place::Store, action.name}, failures); break;
         case RecoveryStep::WriteFile: ReplaceFileContent(gAppDir + action.name, action.content); break;
     }
 }
@@ -107,20 +143,31 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 void RecoverInterruptedWork(bool databaseGenerated) {
     bool journalFound = !NothingAt(gAppDir + kJournalFile);
-    RecoveryPlan plan = PlanRecovery(GatherFacts(ReadJournal(gAppDir), databaseGenerated));
-    if (plan.actions.empty() && !journalFound) return;
+    std::vector<Leftover> toldBefore = ReadLeftovers();
+    RecoveryPlan plan = PlanRecovery(GatherFacts(ReadJournal(gAppDir), databaseGenerated, toldBefore));
+    DeletionFailures failures;
+    if (plan.actions.empty() && !journalFound) {
+        ForgetDeletedLeftovers();
+        return;
+    }
     try {
         bool databaseWritten = false;
         for (const RecoveryAction& action : plan.actions) {
-            Execute(action);
+            Execute(action, failures);
             databaseWritten = databaseWritten || action.step == RecoveryStep::WriteFile;
         }
         if (databaseWritten) LoadCarDatabase();
         ClearJournal(gAppDir);
+        ForgetDeletedLeftovers();
     } catch (const std::exception& failure) {
         throw std::runtime_error(std::string("Vantrell could not finish the change that was cut short when it last "
                                              "ran:\r\n\r\n") +
                                  failure.what() + "\r\n\r\nVantrell tries again when it next starts.");
     }
     if (!plan.notices.empty()) Ask(nullptr, Lines(plan.notices), "Vantrell", MB_OK | MB_ICONINFORMATION);
+    std::vector<std::string> newFailures;
+    for (const auto& [leftover, text] : failures)
+        if (std::find(toldBefore.begin(), toldBefore.end(), leftover) == toldBefore.end()) newFailures.push_back(text);
+    if (!newFailures.empty())
+        Ask(nullptr, LeftForNextStartNotice(newFailures), "Vantrell", MB_OK | MB_ICONEXCLAMATION);
 }

@@ -5,6 +5,8 @@
 // game's cars folder. It says nothing when there was nothing to do, and tells
 // in one notice what it did otherwise. It asks for the CD only when it must
 // rebuild a car folder. Cut short itself, it is finished by the next start.
+// A folder it must delete but cannot (a file held open) never stops the
+// start: it is told of once and left for the next starts (operations/Leftovers).
 
 // `databaseGenerated`: the database was written afresh at this start, so the
 // journal's car numbers name other cars. When recovery cannot finish, the

@@ -25,11 +25,14 @@ public:
             if (const auto* commit = std::get_if<DatabaseCommit>(&*journal)) PlanCommit(*commit);
             if (const auto* fill = std::get_if<StoreFolderFill>(&*journal)) PlanFill(*fill);
         }
+        for (const std::string& folder : facts_.discardedStoreFolders) Act(RecoveryStep::RemoveStoreFolder, folder);
         for (const CarFolderFacts& folder : facts_.folders) {
             if (swap && swap->placeholder == folder.folder)
                 PlanSwap(folder, *swap);
             else if (rebuild && rebuild->placeholder == folder.folder)
                 Rebuild(folder.folder, rebuild->car);
+            else if (OnlyDiscardedCopies(folder))
+                RemoveDiscardedCopies(folder);
             else
                 PlanLeftovers(folder);
         }
@@ -72,6 +75,17 @@ private:
             }
         }
         return facts_.namedStoreFolders;
+    }
+
+    static bool OnlyDiscardedCopies(const CarFolderFacts& folder) {
+        return folder.present && (folder.fresh || folder.old) && (!folder.fresh || folder.freshDiscarded) &&
+               (!folder.old || folder.oldDiscarded);
+    }
+
+    // Told of when they were first left: tried again quietly.
+    void RemoveDiscardedCopies(const CarFolderFacts& folder) {
+        if (folder.fresh) Act(RecoveryStep::RemoveFresh, folder.folder);
+        if (folder.old) Act(RecoveryStep::RemoveOld, folder.folder);
     }
 
     // Done again in full: the files get the journal's contents.

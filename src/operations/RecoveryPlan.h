@@ -26,6 +26,10 @@ struct CarFolderFacts {
     bool fresh = false;    // folder + kFreshSuffix
     bool old = false;      // folder + kOldSuffix
     short record = 0;      // the car the assignment gives it; 0 when it is no placeholder
+    // The copies beside it are rubbish that an earlier start or change could
+    // not delete (and has told of): the game folder was whole and recorded.
+    bool freshDiscarded = false;
+    bool oldDiscarded = false;
 };
 
 struct RecoveryFacts {
@@ -42,6 +46,9 @@ struct RecoveryFacts {
     bool storeFolderNamed = false;
     // The store folders that the car list as loaded names.
     std::vector<std::string> namedStoreFolders;
+    // Store folders that an earlier start or change could not delete and
+    // that no car record names: rubbish, already told of.
+    std::vector<std::string> discardedStoreFolders;
 };
 
 enum class RecoveryStep {

@@ -29,6 +29,15 @@ void MakeNormal(const std::string& path) {
         ThrowLastError("Could not clear the attributes of", path);
 }
 
+// A read-only folder is refused by RemoveDirectory on Windows; under Wine it
+// also keeps its files from being deleted. Only that bit changes.
+void MakeFolderWritable(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(EntryForm(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return;
+    if (!SetFileAttributesA(EntryForm(path).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+        ThrowLastError("Could not clear the attributes of", path);
+}
+
 void DeleteOneFile(const std::string& path) {
     if (!DeleteFileA(path.c_str())) ThrowLastError("Could not delete", path);
 }
@@ -87,6 +96,7 @@ void DeleteFolderTree(const std::string& path) {
         RemoveLink(EntryForm(path), true);
         return;
     }
+    MakeFolderWritable(path);
     std::string folder = WithTrailingBackslash(path);
     LinkCheck links(folder);
     DeleteFiles(folder, links);

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-// Removes the folder and everything under it: its files whatever their
-// attributes, then its subfolders depth first, then the folder itself. A
+// Removes the folder and everything under it: its files and folders whatever
+// their attributes (read-only included), subfolders depth first, then the folder itself. A
 // junction or symbolic link is removed as a link; what it points to is never
 // touched. Fails when the folder is missing.
 void DeleteFolderTree(const std::string& path);

@@ -5,16 +5,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
+#include "game/GameInstall.h"
 #include "operations/Apply.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/AddCar.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
+#include "ui/PackageHandOff.h"
 #include "ui/frmAbout.h"
 #include "ui/frmCheckCars.h"
 #include "ui/frmRemoveCars.h"
@@ -50,9 +55,8 @@ constexpr int kDropDownListTwips = 12 * 210;
 constexpr COLORREF kTitleColour = RGB(192, 0, 0);
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
-constexpr char kDropRefused[] =
-    "The files you dropped were not added: Vantrell was busy with another command.\r\n\r\n"
-    "Drop them again now that it has finished.";
+// Posted to add the packages that waited, once nothing else runs.
+constexpr UINT kAddWaitingPackages = WM_APP + 1;
 
 // The paths in a dropped file list; the list is released.
 std::vector<std::string> DroppedFiles(HDROP drop) {
@@ -97,6 +101,7 @@ public:
     void FillCarChoices(int row);
     void RefreshCarChoices();
     void AddPackages(const std::vector<std::string>& packages);
+    void AddPackagesAfter(const std::vector<std::string>& first);
 
     LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -117,6 +122,10 @@ private:
     bool MayClose();
     void Close();
     void FilesDropped(HDROP drop);
+    bool PackagesHandedOver(const COPYDATASTRUCT& data);
+    void Receive(const std::vector<std::string>& packages);
+    void AddWaitingPackages();
+    void ComeToFront();
     void ShowAbout();
     void RemoveCars();
     void CheckCarFolders();
@@ -132,7 +141,10 @@ private:
     bool linkUnderlined_ = false;
     bool choicesOpen_ = false;  // the drop-down was enabled by a first row selection
     bool busy_ = false;         // a command is running
-    bool dropRefused_ = false;  // files were dropped while a command ran
+    // Packages dropped or handed over by a second start, in the order they
+    // came, until no command runs and no window of ours is modal.
+    std::vector<std::string> waiting_;
+    std::string programFolder_;  // the one a second start looks for
 };
 
 std::unique_ptr<frmMain> gForm;
@@ -190,6 +202,8 @@ void frmMain::Load() {
     EnableFullRowSelect(lv_);
     AddSystemMenuEntries(window_, this);
     AcceptDroppedFiles(window_, true);
+    programFolder_ = gAppDir;
+    ListenForPackages(window_, programFolder_);
 }
 
 HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText) {
@@ -271,16 +285,46 @@ void frmMain::AddPackages(const std::vector<std::string>& packages) {
     });
 }
 
-// Drops are not kept for later: while a command runs they are refused, and
-// the user is told once the command has ended.
+// The packages of a start-up come before those that arrived while it ran.
+void frmMain::AddPackagesAfter(const std::vector<std::string>& first) {
+    waiting_.insert(waiting_.begin(), first.begin(), first.end());
+    AddWaitingPackages();
+}
+
 void frmMain::FilesDropped(HDROP drop) {
     std::vector<std::string> files = DroppedFiles(drop);
-    if (busy_) {
-        dropRefused_ = true;
-        return;
-    }
-    SetForegroundWindow(window_);
-    AddPackages(files);
+    ComeToFront();
+    Receive(files);
+}
+
+// A second start's packages (or none: it only wants the window in front).
+bool frmMain::PackagesHandedOver(const COPYDATASTRUCT& data) {
+    std::optional<std::vector<std::string>> packages = PackageListFromMessage(data);
+    if (!packages) return false;
+    ComeToFront();
+    Receive(*packages);
+    return true;
+}
+
+// Packages are never refused for being early: they wait for the running
+// command (or the start-up's About box) and are then added in turn. Not
+// here: a second start waits for the answer to its message.
+void frmMain::Receive(const std::vector<std::string>& packages) {
+    waiting_.insert(waiting_.end(), packages.begin(), packages.end());
+    if (!waiting_.empty()) PostMessageA(window_, kAddWaitingPackages, 0, 0);
+}
+
+void frmMain::AddWaitingPackages() {
+    if (busy_ || !IsWindowEnabled(window_) || waiting_.empty()) return;
+    std::vector<std::string> packages = std::exchange(waiting_, {});
+    AddPackages(packages);
+}
+
+// The window the player works with: the main one, or the dialog open over it.
+void frmMain::ComeToFront() {
+    HWND active = GetLastActivePopup(window_);
+    if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
+    SetForegroundWindow(active ? active : window_);
 }
 
 // The system menu's own entries, all in this one place: each runs as a command.
@@ -367,10 +411,7 @@ void frmMain::RunCommand(const std::string& failureText, const std::function<voi
     SetCommandsEnabled(true);
     busy_ = false;
     if (focus && IsWindowEnabled(focus) && GetActiveWindow() == window_) SetFocus(focus);
-    if (dropRefused_) {
-        dropRefused_ = false;
-        Ask(window_, kDropRefused, "Vantrell", MB_OK | MB_ICONINFORMATION);
-    }
+    if (!waiting_.empty()) PostMessageA(window_, kAddWaitingPackages, 0, 0);
 }
 
 void frmMain::SetCommandsEnabled(bool enabled) {
@@ -491,6 +532,11 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             FilesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;
+        case WM_COPYDATA:
+            return PackagesHandedOver(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        case kAddWaitingPackages:
+            AddWaitingPackages();
+            return 0;
         case WM_CLOSE:
             if (MayClose()) Close();
             return 0;
@@ -505,6 +551,7 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:
+            StopListeningForPackages(window_, programFolder_);
             SetStatusOwner(nullptr);
             window_ = nullptr;
             return 0;
@@ -537,5 +584,5 @@ void RethrowMainWindowFailure() {
 }
 
 void AddPackagesToMainWindow(const std::vector<std::string>& packages) {
-    if (gForm && !packages.empty()) gForm->AddPackages(packages);
+    if (gForm) gForm->AddPackagesAfter(packages);
 }

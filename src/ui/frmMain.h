@@ -15,7 +15,8 @@ HWND MainWindowHandle();
 // Throws what a handler of the main window failed with, if one did.
 void RethrowMainWindowFailure();
 
-// Adds each package as if it had been dropped on the main window.
+// Adds each package as if it had been dropped on the main window, then those
+// that were dropped or handed over by a second start while start-up ran.
 void AddPackagesToMainWindow(const std::vector<std::string>& packages);
 
 // Control identifiers of the main window (cmdClose is the window's cancel button).

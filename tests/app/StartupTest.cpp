@@ -13,6 +13,7 @@
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
+#include "ui/PackageHandOff.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ struct DriveCase {
     const char* network;  // of those, the network drives
     const char* holding;  // of those, the ones whose root holds the CD
     const char* chosen;
+    const char* gameDir = "C:\\Games\\NFSHP2\\";
 };
 
 class FindCdInOtherDriveTest : public testing::TestWithParam<DriveCase> {};
@@ -94,6 +96,7 @@ TEST_P(FindCdInOtherDriveTest, ChoosesTheFirstLocalDriveHoldingTheCd) {
     for (const char* letter = c.present; *letter; ++letter) present |= DWORD{1} << (*letter - 'A');
     std::vector<std::string> tested;
     auto in = [](const char* letters, const std::string& root) { return std::strchr(letters, root[0]) != nullptr; };
+    gGameDir = c.gameDir;
     std::string chosen = FindCdInOtherDrive(
         c.registryDrive, present,
         [&](const std::string& root) -> UINT { return in(c.network, root) ? DRIVE_REMOTE : DRIVE_CDROM; },
@@ -118,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DriveCase{"RegistryLetterInLowerCase", "d:\\", "CD", "", "D", ""},
                     DriveCase{"MissingDriveSkipped", "D:\\", "CD", "", "E", ""},
                     DriveCase{"NoRegistryDrive", "", "CDE", "", "D", "D:\\"},
-                    DriveCase{"NoCdAnywhere", "D:\\", "CDEFZ", "", "", ""}),
+                    DriveCase{"NoCdAnywhere", "D:\\", "CDEFZ", "", "", ""},
+                    DriveCase{"GameAtADriveRoot", "D:\\", "CDG", "", "G", "", "G:\\"},
+                    DriveCase{"GameAtARootInOtherCase", "D:\\", "CDG", "", "G", "", "g:"},
+                    DriveCase{"GameInAFolderOfTheDrive", "D:\\", "CDG", "", "G", "G:\\", "G:\\Games\\"}),
     [](const testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
 struct ArgumentsCase {
     const char* name;
@@ -218,6 +224,17 @@ TEST_F(GameEnvironmentTest, CdPromptRepeatsUntilTheCdIsThere) {
     EXPECT_EQ(host.asked[0].text, CdPrompt());
     EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
     EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OKCANCEL | MB_ICONINFORMATION));
+}
+
+// Installed at a drive's root, the game's own files look like the CD's.
+TEST_F(GameEnvironmentTest, TheGameFolderIsNeverTheCd) {
+    MakeFolders(game / "Cars");
+    gGameDir = game.Path();
+    gRegistryCdDrive = gCdDrive = game.Path();
+    host.answers = {IDCANCEL};
+    EXPECT_THROW(EnsureGameCd(), ProgramEnded);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
 }
 
 TEST_F(GameEnvironmentTest, CdMarkedHiddenCountsAsMissing) {
@@ -370,6 +387,27 @@ TEST_F(GameEnvironmentTest, ARestartAsAdministratorEndsStartupBeforeTheDatabase)
     EXPECT_EQ(host.shellCalls[0].parameters, "-config");
     EXPECT_TRUE(FilesIn(app.Path()).empty());
     EXPECT_FALSE(Exists(app / "cardata"));
+}
+
+}  // namespace
+
+namespace {
+
+// The running copy is found by its program folder however a start spells it.
+TEST(ProgramFolderKey, IsTheSameForEverySpellingOfOneFolder) {
+    TempFolder temp;
+    std::string folder = temp / "Vantrell Program Folder";
+    MakeFolders(folder);
+    std::string upper = folder;
+    CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+    char shortForm[MAX_PATH] = "";
+    GetShortPathNameA(folder.c_str(), shortForm, sizeof shortForm);
+    std::string key = ProgramFolderKey(folder);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << "no backslash in an object name";
+    for (const std::string& spelling : {folder + "\\", upper, std::string(shortForm)})
+        EXPECT_EQ(ProgramFolderKey(spelling), key) << spelling;
+    MakeFolders(temp / "Other");
+    EXPECT_NE(ProgramFolderKey(temp / "Other"), key);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "operations/CarFolderCheck.h"
 #include "operations/CarStoreRemoval.h"
 #include "operations/Journal.h"
+#include "operations/Leftovers.h"
 #include "operations/Recovery.h"
 #include "operations/RecoveryPlan.h"
 #include "platform/Host.h"
@@ -251,10 +252,12 @@ void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& 
             std::printf("leftover: cars\\%s\n", name.c_str());
             ++faults.leftovers;
         }
-    if (Exists(gAppDir + kJournalFile)) {
-        std::printf("leftover: %s\n", kJournalFile);
-        ++faults.leftovers;
-    }
+    // Nothing holds a file here: no folder is left for a later start.
+    for (const char* file : {kJournalFile, kLeftoversFile})
+        if (Exists(gAppDir + file)) {
+            std::printf("leftover: %s\n", file);
+            ++faults.leftovers;
+        }
 }
 
 // Start-up as the program does it before its main window shows.

@@ -8,9 +8,11 @@
 namespace {
 
 // A folder as found: "GNO" for the game folder, the fresh and the old one
-// beside it, "-" for each that is missing.
+// beside it, "-" for each that is missing; "n" and "o" for a copy that an
+// earlier start could not delete and listed as rubbish.
 CarFolderFacts Folder(const std::string& name, const char* found, short record) {
-    return {name, found[0] == 'G', found[1] == 'N', found[2] == 'O', record};
+    return {name,   found[0] == 'G', found[1] == 'N' || found[1] == 'n', found[2] == 'O' || found[2] == 'o', record,
+            found[1] == 'n', found[2] == 'o'};
 }
 
 std::vector<std::string> Described(const RecoveryPlan& plan) {
@@ -48,6 +50,7 @@ struct PlanCase {
     bool storeFolderExists = false;
     bool storeFolderNamed = false;
     std::vector<std::string> namedStoreFolders = {};
+    std::vector<std::string> discardedStoreFolders = {};
 };
 
 class RecoveryPlanTest : public testing::TestWithParam<PlanCase> {};
@@ -62,6 +65,7 @@ TEST_P(RecoveryPlanTest, DecidesWhatStartUpDoes) {
     facts.storeFolderExists = c.storeFolderExists;
     facts.storeFolderNamed = c.storeFolderNamed;
     facts.namedStoreFolders = c.namedStoreFolders;
+    facts.discardedStoreFolders = c.discardedStoreFolders;
 
     RecoveryPlan plan = PlanRecovery(facts);
 
@@ -147,6 +151,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Generated afresh at this start: the journal's numbers name other cars.
         PlanCase{"GeneratedSwap", kSwap, {Folder("f50", "-N-", 2)}, {"Rebuild f50 2"}, {kRebuilt}, true},
         PlanCase{"GeneratedSwapDone", kSwap, {Folder("f50", "G-O", 2)}, {"Rebuild f50 2"}, {kRebuilt}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Copies that an earlier start could not delete: told of then, deleted now
+// without a word, unless the journal speaks for the folder or the game
+// folder is missing (then they are whatever the rules above make of them).
+INSTANTIATE_TEST_SUITE_P(
+    Discarded, RecoveryPlanTest,
+    testing::Values(
+        PlanCase{"OldBesideGameFolder", std::nullopt, {Folder("f50", "G-o", 4)}, {"RemoveOld f50"}, kNothing},
+        PlanCase{"FreshAndOldBesideGameFolder", std::nullopt, {Folder("f50", "Gno", 4)},
+                 {"RemoveFresh f50", "RemoveOld f50"}, kNothing},
+        PlanCase{"FreshBesideGameFolder", std::nullopt, {Folder("f50", "Gn-", 2)}, {"RemoveFresh f50"}, kNothing},
+        PlanCase{"NewFreshBesideDiscardedOld", std::nullopt, {Folder("f50", "GNo", 2)}, {"Rebuild f50 2"},
+                 {kRebuilt}},
+        PlanCase{"NoGameFolder", std::nullopt, {Folder("f50", "--o", 2)}, {"PutOldBack f50"}, {kRestored}},
+        PlanCase{"JournalSpeaksForIt", kSwap, {Folder("f50", "-No", 2)},
+                 {"ForgetJournal", "PutOldBack f50", "RemoveFresh f50"}, {kRestored}},
+        PlanCase{"StoreFolders", std::nullopt, {}, {"RemoveStoreFolder car00007", "RemoveStoreFolder car00008"},
+                 kNothing, false, false, false, {}, {"car00007", "car00008"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kRemovedStore = "Removed the store folder 'car04711' of a car whose adding was interrupted.";

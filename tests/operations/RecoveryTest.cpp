@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
+#include "operations/CarStoreRemoval.h"
 #include "operations/Journal.h"
 #include "operations/Recovery.h"
 #include "support/FakeHost.h"
@@ -155,29 +157,129 @@ TEST_F(RecoveryTest, UnfinishedAddCarFolderIsRemoved) {
     EXPECT_EQ(host.asked.size(), 1u);
 }
 
-TEST_F(RecoveryTest, RecoveryThatCannotFinishSaysSoAndTheNextStartFinishesIt) {
+// A file that another program holds open (GENERIC_READ, no sharing) until Release.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path)
+        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~HeldFile() { Release(); }
+    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void Release() {
+        if (Held()) CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// A leftover that cannot be deleted does not keep the player out: start-up
+// tells once which folder and why, goes on, and deletes it at a later start.
+TEST_F(RecoveryTest, LeftoverHeldOpenIsToldOnceAndDeletedOnceLetGo) {
     WriteFalcon(Fresh());
     WriteJournal(sample.app, FolderSwap{"f50", 2, 4});
-    HANDLE locked = CreateFileA((Fresh() + "\\falcon.geo").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
-    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    HeldFile held(Fresh() + "\\falcon.geo");
+    ASSERT_TRUE(held.Held());
 
-    try {
-        RecoverInterruptedWork(false);
-        ADD_FAILURE() << "recovery went through";
-    } catch (const std::exception& failure) {
-        EXPECT_THAT(failure.what(), HasSubstr("falcon.geo"));
-        EXPECT_THAT(failure.what(), HasSubstr("Vantrell tries again when it next starts."));
-    }
-    CloseHandle(locked);
-    EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
-    EXPECT_TRUE(host.asked.empty());
-
-    // The next start finishes it.
     RecoverInterruptedWork(false);
-    EXPECT_FALSE(Exists(Fresh()));
-    EXPECT_FALSE(JournalLeft());
     EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
+    EXPECT_FALSE(JournalLeft());
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].text, "Kept the old car in the car folder 'f50' after an interrupted apply.");
+    EXPECT_THAT(host.asked[1].text, HasSubstr("falcon.geo"));
+    EXPECT_THAT(host.asked[1].text, HasSubstr("It tries again when it next starts."));
+
+    // Still held at the next start: tried again without a word.
+    RecoverInterruptedWork(false);
+    EXPECT_EQ(host.asked.size(), 2u);
+    EXPECT_TRUE(Exists(Fresh()));
+
+    held.Release();
+    RecoverInterruptedWork(false);
+    EXPECT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
+    EXPECT_EQ(EntriesIn(sample.app), std::vector<std::string>{"cardata"});
+}
+
+// The game folder holds the new car and its record; the old copy beside it
+// is rubbish, never a reason to rebuild (which would ask for the CD).
+TEST_F(RecoveryTest, OldFolderHeldOpenAfterAFinishedSwapIsOnlyDeleted) {
+    MoveFolder(sample.GameCar("f50"), Old());
+    WriteFalcon(sample.GameCar("f50"));
+    WriteJournal(sample.app, FolderSwap{"f50", 2, 4});
+    HeldFile held(Old() + "\\car.ini");
+    ASSERT_TRUE(held.Held());
+
+    RecoverInterruptedWork(false);
+    EXPECT_THAT(Assignment(), HasSubstr("f50=4"));
+    EXPECT_FALSE(JournalLeft());
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"Vantrell", "Vantrell"}));
+    EXPECT_THAT(host.asked[1].text, HasSubstr(Old()));
+
+    for (int start = 0; start < 2; ++start) {
+        if (start == 1) held.Release();
+        RecoverInterruptedWork(false);
+        EXPECT_EQ(host.asked.size(), 2u) << "start " << start;
+        EXPECT_THAT(Assignment(), HasSubstr("f50=4"));
+    }
+    EXPECT_FALSE(Exists(Old()));
+    EXPECT_FALSE(Exists(sample.app + "vantrell.leftovers"));
+}
+
+// Removed while a file of its store folder is held open: the car is off the
+// lists at once, every start goes through, and once the file is let go the
+// folder goes and nothing of it is left.
+TEST_F(RecoveryTest, StoreFolderHeldOpenDuringARemovalNeverStopsAStart) {
+    std::string carList;
+    for (int k = 1; k <= gCars.Count(); ++k) carList += CarRecordText(gCars(k));
+    WriteFile(sample.app + "vantrell.car.cfg", carList);
+    WriteFile(sample.AssignmentFile(), AssignmentFileText(gAppliedPlaceholders));
+    std::string store = sample.app + "cardata\\car00002";
+    HeldFile held(store + "\\xkr.tex");
+    ASSERT_TRUE(held.Held());
+    try {
+        RemoveAddonCar(5);
+        ADD_FAILURE() << "the removal said nothing of the folder";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr("xkr.tex"));
+        EXPECT_THAT(failure.what(), HasSubstr("Vantrell deletes it when it next starts."));
+    }
+    EXPECT_EQ(gCars.Count(), 4);
+    EXPECT_FALSE(JournalLeft());
+
+    RecoverInterruptedWork(false);  // told already by the removal
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_TRUE(Exists(store));
+
+    held.Release();
+    RecoverInterruptedWork(false);
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_FALSE(Exists(store));
+    EXPECT_FALSE(JournalLeft());
+    EXPECT_FALSE(Exists(sample.app + "vantrell.leftovers"));
+}
+
+// A kill after the removal's files were written leaves the journal; the
+// start that finishes it meets the held file, says so once and goes on.
+TEST_F(RecoveryTest, RemovalFinishedAtStartUpWithItsFolderHeldOpen) {
+    std::string store = sample.app + "cardata\\car00003";  // a removed car's: no record names it
+    WriteFile(store + "\\removed.tex", "removed car");
+    WriteJournal(sample.app, DatabaseCommit{{}, {"car00003"}});
+    HeldFile held(store + "\\removed.tex");
+    ASSERT_TRUE(held.Held());
+
+    RecoverInterruptedWork(false);
+    EXPECT_FALSE(JournalLeft());
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_THAT(host.asked[1].text, HasSubstr("removed.tex"));
+
+    RecoverInterruptedWork(false);
+    EXPECT_EQ(host.asked.size(), 2u);
+    held.Release();
+    RecoverInterruptedWork(false);
+    EXPECT_EQ(host.asked.size(), 2u);
+    EXPECT_FALSE(Exists(store));
+    EXPECT_FALSE(Exists(sample.app + "vantrell.leftovers"));
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ TEST_P(DeleteFolderTreeTest, RemovesEverythingWhateverTheAttributes) {
     SetAttributes(tree + "\\hidden.txt", FILE_ATTRIBUTE_HIDDEN);
     SetAttributes(tree + "\\system.txt", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
     SetAttributes(tree + "\\a\\sibling\\locked.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    // Folders can be read-only too (an unpacked CD copy, a file manager's setting).
+    for (const char* folder : {"\\a\\sibling", "\\empty", ""}) SetAttributes(tree + folder, FILE_ATTRIBUTE_READONLY);
     DeleteFolderTree(tree + GetParam());
     EXPECT_FALSE(Exists(tree));
     EXPECT_TRUE(Exists(temp.Path()));

@@ -23,6 +23,7 @@
 #include "ui/AddInfoDriver.h"
 #include "ui/frmAddInfo.h"
 #include "ui/frmMain.h"
+#include "ui/PackageHandOff.h"
 #include "ui/frmStatus.h"
 
 using testing::Contains;
@@ -595,10 +596,6 @@ TEST_F(AddCarTest, WhenEveryStoreNameIsTakenTheCommandSaysSo) {
 
 namespace {
 
-const std::string kDropRefused =
-    "The files you dropped were not added: Vantrell was busy with another command.\r\n\r\n"
-    "Drop them again now that it has finished.";
-
 // Each dropped file takes Add Car's path after its file dialog, one after another.
 TEST_F(AddCarTest, DroppedFilesAreAddedOneAfterAnotherAsAddCarWouldAddThem) {
     SelectRow("f50");
@@ -634,43 +631,83 @@ TEST_F(AddCarTest, TwoDroppedPackagesBecomeTwoCars) {
     EXPECT_EQ(gCars(carsBefore + 2).Name, "Dot Car");
 }
 
-// While a command runs the window takes no drop; one that arrives all the same
-// is dropped, and the user is told once the command has ended.
-TEST_F(AddCarTest, DropsWhileACommandRunsAreRefusedNotQueued) {
+// Handed over as a second start of the program hands its packages over.
+LRESULT HandOver(const std::string& bytes, ULONG_PTR tag = kPackageListTag) {
+    COPYDATASTRUCT data{tag, static_cast<DWORD>(bytes.size()), bytes.empty() ? nullptr : const_cast<char*>(bytes.data())};
+    return SendMessageA(MainWindowHandle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+void HandleWaitingEvents() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchEvent(msg);
+}
+
+// While a command runs the window takes no drop; packages that arrive all the
+// same, dropped or handed over by a second start, wait for the command and
+// are then added in the order they came, each as Add Car adds it.
+TEST_F(AddCarTest, PackagesArrivingWhileACommandRunsAreAddedInTurnWhenItEnds) {
     Pick("Falcon GT Street.vtz");
-    bool dropped = false;
+    int arrivals = 0;
     LONG_PTR styleDuringCommand = 0;
+    LRESULT handOverAnswer = 0;
     host.onPump = [&] {
-        if (dropped) return;
-        dropped = true;
+        if (arrivals++) return;
         styleDuringCommand = GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE);
         POINT point{10, 10};
         PostMessageA(MainWindowHandle(), WM_DROPFILES,
                      reinterpret_cast<WPARAM>(FileList({FixturePath("addon\\bsdtar-dot.vtz")}, point)), 0);
-    };
-    bool commandEndedWhenTold = false;
-    host.onAsk = [&](const AskedMessage&) {
-        commandEndedWhenTold = IsWindowEnabled(GetDlgItem(MainWindowHandle(), kMainAddCar)) && !NoticeVisible();
+        handOverAnswer = HandOver(PackageListBytes({FixturePath("addon\\Falcon GT Street.vtz")}));
     };
     ClickAddCar();
+    EXPECT_EQ(gCars.Count(), carsBefore + 1) << "nothing is added while the command runs";
     host.onPump = nullptr;
+    HandleWaitingEvents();
 
-    ASSERT_TRUE(dropped);
     EXPECT_FALSE(styleDuringCommand & WS_EX_ACCEPTFILES);
-    ASSERT_EQ(gCars.Count(), carsBefore + 1);
-    EXPECT_EQ(gCars(gCars.Count()).Name, "Falcon GT Street");
-    EXPECT_EQ(StoreFolders().size(), 1u);
-    ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_EQ(host.asked[0].text, kDropRefused);
-    EXPECT_EQ(host.asked[0].title, "Vantrell");
-    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
-    EXPECT_TRUE(commandEndedWhenTold);
+    EXPECT_TRUE(handOverAnswer);
+    EXPECT_THAT(host.asked, IsEmpty());
+    ASSERT_EQ(gCars.Count(), carsBefore + 3);
+    EXPECT_EQ(gCars(carsBefore + 1).Name, "Falcon GT Street");
+    // The hand-over is sent, so it arrives before the drop that was posted first.
+    EXPECT_EQ(gCars(carsBefore + 2).Name, "Falcon GT Street");
+    EXPECT_EQ(gCars(carsBefore + 3).Name, "Dot Car");
+    EXPECT_EQ(StoreFolders().size(), 3u);
     EXPECT_TRUE(GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 
-    // Nothing was kept for later: the next command adds only its own car.
+    // Nothing was kept twice: the next command adds only its own car.
     ClickAddCar();
-    EXPECT_EQ(gCars.Count(), carsBefore + 2);
-    EXPECT_EQ(host.asked.size(), 1u);
+    HandleWaitingEvents();
+    EXPECT_EQ(gCars.Count(), carsBefore + 4);
+}
+
+// A hand-over comes from another process: its bytes are checked, and only
+// full paths of files go on to Add Car.
+TEST_F(AddCarTest, HandedOverPackagesAreCheckedBeforeTheyAreAdded) {
+    std::string falcon = FixturePath("addon\\Falcon GT Street.vtz");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ULONG_PTR tag;
+        bool accepted;
+    } cases[] = {
+        {"OtherTag", PackageListBytes({falcon}), kPackageListTag + 1, false},
+        {"NoEndingNul", falcon, kPackageListTag, false},
+        {"RelativePath", PackageListBytes({"addon\\Falcon GT Street.vtz"}), kPackageListTag, true},
+        {"DevicePath", PackageListBytes({"\\\\.\\C:\\x.vtz", "\\\\?\\" + falcon}), kPackageListTag, true},
+        {"ControlCharacter", PackageListBytes({falcon + "\n"}), kPackageListTag, true},
+        {"Empty", "", kPackageListTag, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HandOver(c.bytes, c.tag) != 0, c.accepted) << c.name;
+        HandleWaitingEvents();
+        EXPECT_EQ(gCars.Count(), carsBefore) << c.name;
+    }
+    EXPECT_THAT(host.asked, IsEmpty());
+    EXPECT_THAT(StoreFolders(), IsEmpty());
+
+    EXPECT_TRUE(HandOver(PackageListBytes({"\\\\.\\C:\\x.vtz", falcon})));
+    HandleWaitingEvents();
+    EXPECT_EQ(gCars.Count(), carsBefore + 1);
 }
 
 }  // namespace
