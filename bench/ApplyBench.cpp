@@ -4,7 +4,10 @@
 // notice is up, the clock this program gives ApplyChanges runs two seconds
 // ahead at each reading. Until then it is the real one, as every other wait
 // and the copies' event checks see it.
-// Usage: bench_apply GAME_FOLDER CD_FOLDER PROGRAM_FOLDER (each ending with "\")
+// Usage: bench_apply GAME_FOLDER CD_FOLDER PROGRAM_FOLDER [REGISTRY_CD_DRIVE]
+// (each ending with "\"). With REGISTRY_CD_DRIVE, the registry names that
+// drive (one that reads no CD) and the CD is found elsewhere: CD_FOLDER must
+// then be the root of a drive. It prints how often the drives were searched.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,7 +45,11 @@ public:
     DWORD ShellRunAs(const std::string&, const std::string&, const std::string&) override { return ERROR_CANCELLED; }
     bool RunsElevated() override { return false; }
     DWORD ProbeFileCreation(const std::string&, const std::string&) override { return 0; }
-    DWORD LogicalDrives() override { return RealHost().LogicalDrives(); }
+    DWORD LogicalDrives() override {
+        ++driveSearches;
+        return RealHost().LogicalDrives();
+    }
+    int driveSearches = 0;
     UINT DriveType(const std::string& root) override { return RealHost().DriveType(root); }
 
 private:
@@ -57,19 +64,19 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_apply GAME_FOLDER CD_FOLDER PROGRAM_FOLDER\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: bench_apply GAME_FOLDER CD_FOLDER PROGRAM_FOLDER [REGISTRY_CD_DRIVE]\n");
         return 2;
     }
     BenchHost host;
     UseHost(&host);
     gGameDir = argv[1];
-    gRegistryCdDrive = gCdDrive = argv[2];
+    gRegistryCdDrive = gCdDrive = argv[argc == 5 ? 4 : 2];
     gAppDir = argv[3];
     // Car k is the stock car of placeholder k; car P + k the add-on built on it,
     // in "cardata\car<k>".
     int placeholder = 0;
-    for (const std::string& folder : ListNames(gCdDrive + "Cars\\*.*", Listing::WithFolders)) {
+    for (const std::string& folder : ListNames(std::string(argv[2]) + "Cars\\*.*", Listing::WithFolders)) {
         if (folder == "." || folder == "..") continue;
         ++placeholder;
         gCars.Add({folder, "EA", folder, "blank"});
@@ -84,7 +91,8 @@ int main(int argc, char** argv) {
     try {
         double start = Now();
         ApplyChanges();
-        std::printf("%d placeholders applied in %.3f s\n", placeholder, Now() - start);
+        std::printf("%d placeholders applied in %.3f s, %d drive searches\n", placeholder, Now() - start,
+                    host.driveSearches);
         return HasPendingChanges() ? 1 : 0;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s\n", failure.what());

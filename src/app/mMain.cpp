@@ -54,10 +54,9 @@ StartupDecisions DecideStartup(const std::string& appDir, bool configSwitch) {
 
 std::vector<std::string> PackagesNamedIn(const std::vector<std::string>& words) {
     std::vector<std::string> packages;
+    // A folder or a missing path is passed on too: adding it refuses it with a message that names it.
     for (const std::string& word : words) {
-        DWORD attributes = GetFileAttributesA(word.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            continue;
+        if (word.empty()) continue;  // "" names nothing to refuse
         DWORD length = GetFullPathNameA(word.c_str(), 0, nullptr, nullptr);
         std::string path(length, '\0');
         path.resize(GetFullPathNameA(word.c_str(), length, path.data(), nullptr));

@@ -13,8 +13,7 @@ struct StartupDecisions {
 // The reconfigure and generate decisions for the given program folder and the -config switch.
 StartupDecisions DecideStartup(const std::string& appDir, bool configSwitch);
 
-// The words that name existing files, as full paths: the packages that
-// start-up adds once the main window is up.
+// The words as full paths: the packages that start-up adds once the main window is up.
 std::vector<std::string> PackagesNamedIn(const std::vector<std::string>& words);
 
 // The whole start-up: registry, CD, the offer to restart as administrator when

@@ -28,9 +28,12 @@ void ApplyChanges() {
         return;
     }
     ShowStatus("Applying changes...");
+    // The CD is looked for once: a drive with an unreadable disc is not probed
+    // again for every placeholder. Only a CD taken out meanwhile sends it looking again.
+    EnsureGameCd();
     for (int i = 1; i <= gPlaceholders.Count(); ++i) {
         if (gPlaceholders(i).CarIndex == gAppliedPlaceholders(i).CarIndex) continue;
-        EnsureGameCd();
+        if (!GameCdPresent()) EnsureGameCd();
         RebuildCarFolder(i, gPlaceholders(i).CarIndex);
     }
     ClearJournal(gAppDir);

@@ -84,9 +84,9 @@ void RemoveAddonCar(int car) {
     // journal can go: kept, the next change would write over it.
     std::optional<std::string> failure;
     for (const std::string& removed : commit.removedStoreFolders)
-        failure = DeleteOrLeaveForNextStart({Leftover::Place::Store, removed});
+        if (auto left = DeleteOrLeaveForNextStart({Leftover::Place::Store, removed})) failure = left;
     ClearJournal(gAppDir);
     if (failure)
-        throw std::runtime_error("The car is off the car list, but its folder could not be deleted:\r\n" + *failure +
+        throw std::runtime_error("Its folder in the car store could not be deleted:\r\n" + *failure +
                                  "\r\n\r\nVantrell deletes it when it next starts.");
 }

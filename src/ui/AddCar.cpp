@@ -20,13 +20,30 @@ namespace {
 constexpr char kFilter[] =
     "All Supported Files|*.zip;*.vtz|Vantrell Addon Cars (*.vtz)|*.vtz|ZIP Files (*.zip)|*.zip|All Files (*.*)|*.*";
 constexpr char kNoInfoQuestion[] =
-    "The file you selected does not have the required information to add a car. This file might not contain a NFS "
+    " does not have the required information to add a car. This file might not contain a NFS "
     "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
     "continue?";
 constexpr char kNoCarBase[] =
-    "You can't add this add-on/car because there is no car base to choose from: none of the placeholders is a "
-    "stock NFS HP2 car.";
-constexpr char kFailureHeading[] = "The car could not be added.";
+    " because there is no car base to choose from: none of the placeholders is a stock NFS HP2 car.";
+
+// Several packages may come at once (dropped, or named on the command line):
+// every message names the one it is about.
+std::string Quoted(const std::string& package) { return "\"" + package + "\""; }
+
+void Refuse(HWND owner, const std::string& text) { Ask(owner, text, "Error", MB_OK | MB_ICONEXCLAMATION); }
+
+// Why `package` cannot be a car package at all; empty when it is a file.
+std::string WhyNotAPackage(const std::string& package) {
+    DWORD attributes = GetFileAttributesA(package.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+            return Quoted(package) + " was not found.";
+        return "Could not read " + Quoted(package) + ":\r\n" + SystemReason(error);
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Quoted(package) + " is a folder, not a car package.";
+    return {};
+}
 
 // The full path of the package the user picks, or empty when the dialog is cancelled.
 std::string ChoosePackage(HWND owner) {
@@ -55,15 +72,17 @@ bool AnyStockPlaceholder() {
     return false;
 }
 
-bool GetCarInformation(HWND owner, const PackageInfo& info, NewCar& car) {
+bool GetCarInformation(HWND owner, const std::string& package, const PackageInfo& info, NewCar& car) {
     if (info.outcome == PackageOutcome::Info) {
         car = NewCar{info.carName, info.author, info.base};
         return true;
     }
-    if (Ask(owner, kNoInfoQuestion, "Add Car", MB_YESNO | MB_ICONINFORMATION) != IDYES) return false;
+    if (Ask(owner, "The file " + Quoted(package) + kNoInfoQuestion, "Add Car", MB_YESNO | MB_ICONINFORMATION) !=
+        IDYES)
+        return false;
     // The dialog's list offers only stock placeholders: with none, there is nothing to pick.
     if (!AnyStockPlaceholder()) {
-        Ask(owner, kNoCarBase, "Error", MB_OK | MB_ICONEXCLAMATION);
+        Refuse(owner, "You can't add the add-on/car in " + Quoted(package) + kNoCarBase);
         return false;
     }
     CarInformation typed;
@@ -80,19 +99,19 @@ bool RunAddCar(HWND mainWindow, const std::string& package) {
         ScopedFile held = HoldPackage(package);
         PackageInfo info = ReadPackageInfo(package);
         if (info.outcome == PackageOutcome::Corrupt) {
-            Ask(mainWindow, "File is corrupt or damaged!", "Error", MB_OK | MB_ICONEXCLAMATION);
+            Refuse(mainWindow, "The file " + Quoted(package) + " is corrupt or damaged!");
             return false;
         }
-        if (!GetCarInformation(mainWindow, info, car)) return false;
+        if (!GetCarInformation(mainWindow, package, info, car)) return false;
         if (PlaceholderIndex(car.base) == 0) {
-            Ask(mainWindow, "You can't add this add-on/car because you do not have the car base for " + car.base,
-                "Error", MB_OK | MB_ICONEXCLAMATION);
+            Refuse(mainWindow, "You can't add the add-on/car in " + Quoted(package) +
+                                   " because you do not have the car base for " + car.base);
             return false;
         }
         InstallAddon(package, car);
     } catch (const std::exception& failure) {
         HideStatus();
-        ReportFailure(mainWindow, kFailureHeading, failure);
+        ReportFailure(mainWindow, "The car in " + Quoted(package) + " could not be added.", failure);
         return false;
     }
     ShowStatus("Car added successfully.");
@@ -108,4 +127,12 @@ bool AddCar(HWND mainWindow) {
     return !package.empty() && AddPackage(mainWindow, package);
 }
 
-bool AddPackage(HWND mainWindow, const std::string& package) { return RunAddCar(mainWindow, package); }
+// A folder or a path that names nothing is refused before anything is copied.
+bool AddPackage(HWND mainWindow, const std::string& package) {
+    std::string refusal = WhyNotAPackage(package);
+    if (!refusal.empty()) {
+        Refuse(mainWindow, refusal);
+        return false;
+    }
+    return RunAddCar(mainWindow, package);
+}

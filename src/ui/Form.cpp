@@ -13,6 +13,21 @@ HWND Form::AddChild(const char* kind, const char* text, DWORD style, const Twips
     return control;
 }
 
+void Form::KeepFocusAcrossActivation(WPARAM activation) {
+    HWND focus = GetFocus();
+    if (LOWORD(activation) == WA_INACTIVE) {
+        if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+        return;
+    }
+    if (HIWORD(activation)) return;  // minimised: nothing shows the focus
+    auto takesFocus = [this](HWND control) {
+        return control && IsWindow(control) && IsChild(window_, control) && IsWindowVisible(control) &&
+               IsWindowEnabled(control);
+    };
+    HWND target = takesFocus(lastFocus_) ? lastFocus_ : defaultFocus_;
+    if (takesFocus(target) && focus != target) SetFocus(target);
+}
+
 void Form::RunModalOver(HWND owner, HWND focus) {
     bool ownerWasEnabled = owner && !EnableWindow(owner, FALSE);
     ShowWindow(window_, SW_SHOW);

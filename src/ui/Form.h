@@ -36,8 +36,18 @@ protected:
     HWND window_ = nullptr;
     int dpi_;
     bool closed_ = false;
+    // The control that takes the keyboard when the window becomes active and
+    // no control of it had the focus before; none leaves it on the window.
+    HWND defaultFocus_ = nullptr;
+    // A command about to disable `control`, which has the focus, has it given back on the next activation.
+    void GiveFocusBackLater(HWND control) { lastFocus_ = control; }
 
 private:
+    // As a dialog does: the focus a control had when the window went inactive
+    // (behind a message box or a nested window) is given back when it is active again.
+    void KeepFocusAcrossActivation(WPARAM activation);
+    HWND lastFocus_ = nullptr;
+
     template <class T>
     friend LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     std::exception_ptr failure_;
@@ -58,7 +68,9 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (!form) return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     try {
-        return form->HandleMessage(message, wParam, lParam);
+        LRESULT result = form->HandleMessage(message, wParam, lParam);
+        if (message == WM_ACTIVATE) form->KeepFocusAcrossActivation(wParam);
+        return result;
     } catch (...) {
         form->failure_ = std::current_exception();
         form->closed_ = true;

@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/Form.h"
+#include "ui/KeyboardLink.h"
 #include "ui/Layout.h"
 #include "ui/mExternal.h"
 
@@ -77,7 +78,9 @@ private:
     HWND AddLabel(int id, int leftTwips, int topTwips, HFONT font, const std::string& text);
     void AddNotice(int id, TwipsRect place, const char* text);
     void SetLabelText(HWND label, const std::string& text);
-    std::string CreditLine(HWND creditLabel) const;
+    void PlaceCreditLine(HWND start, HWND end);
+    RECT NameArea() const;
+    void OpenMailLink();
     bool IsOverName(POINT point) const;
     void SetNameUnderlined(bool underlined);
     void PaintLines();
@@ -108,10 +111,13 @@ frmAbout::~frmAbout() {
 
 void frmAbout::Load() {
     InitCommonControls();
-    lblName_ = AddLabel(kAboutName, 1380, 420, font_.get(), kAuthorName);
     AddLabel(kAboutInfo + 0, 180, 180, boldFont_.get(), "Vantrell");
-    HWND credit = AddLabel(kAboutInfo + 1, 180, 420, font_.get(), "");
-    SetLabelText(credit, CreditLine(credit));
+    // Tab order: the mail link is the box's only control that takes the keyboard.
+    HWND creditStart = AddLabel(kAboutInfo + 1, 180, 420, font_.get(), kCreditStart);
+    lblName_ = AddLabel(kAboutName, 1380, 420, font_.get(), kAuthorName);
+    HWND creditEnd = AddLabel(kAboutCreditEnd, 180, 420, font_.get(), kCreditEnd);
+    PlaceCreditLine(creditStart, creditEnd);
+    MakeKeyboardLink(lblName_);
     HWND lblVersion = AddLabel(kAboutVersion, 180, 660, font_.get(), "Version: ");
     AddLabel(kAboutInfo + 5, 180, 1020, font_.get(), kRightsLine);
     AddNotice(kAboutInfo + 4, {180, 1500, 3795, 390}, kAcknowledgement);
@@ -143,23 +149,32 @@ void frmAbout::SetLabelText(HWND label, const std::string& text) {
     SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The credit line's first words, then enough blanks to run past lblName, which
-// stands in that gap, then the rest of the line.
-std::string frmAbout::CreditLine(HWND creditLabel) const {
-    HFONT font = font_.get();
-    RECT credit, name;
-    GetWindowRect(creditLabel, &credit);
-    GetWindowRect(lblName_, &name);
-    int blank = TextExtent(creditLabel, font, " ").cx;
-    std::string text = kCreditStart;
-    while (credit.left + TextExtent(creditLabel, font, text).cx < name.right + blank) text += ' ';
-    return text + kCreditEnd;
+// "Programmed by <name> for Vantrell.": each part one blank after the one
+// before, as measured in its own font on the label's own device context.
+void frmAbout::PlaceCreditLine(HWND start, HWND end) {
+    RECT line;
+    GetWindowRect(start, &line);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&line), 2);
+    int blank = TextExtent(start, font_.get(), " ").cx;
+    int nameLeft = line.left + TextExtent(start, font_.get(), kCreditStart).cx + blank;
+    int endLeft = nameLeft + TextExtent(lblName_, font_.get(), kAuthorName).cx + blank;
+    SetWindowPos(lblName_, nullptr, nameLeft, line.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(end, nullptr, endLeft, line.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool frmAbout::IsOverName(POINT point) const {
+// Where the name's text is: its label is a blank wider, and that blank lies under the next words.
+RECT frmAbout::NameArea() const {
     RECT name;
     GetWindowRect(lblName_, &name);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&name), 2);
+    name.right = name.left + TextExtent(lblName_, font_.get(), kAuthorName).cx;
+    return name;
+}
+
+void frmAbout::OpenMailLink() { ShellOpen(std::string("mailto:") + kAuthorAddress + "?subject=Vantrell", ""); }
+
+bool frmAbout::IsOverName(POINT point) const {
+    RECT name = NameArea();
     return PtInRect(&name, point);
 }
 
@@ -216,11 +231,18 @@ LRESULT frmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // A click is a press and a release on the same thing.
             if (!wasPressed || !PtInRect(&client, point) || IsOverName(point) != pressedOnName_) return 0;
             if (pressedOnName_)
-                ShellOpen(std::string("mailto:") + kAuthorAddress + "?subject=Vantrell", "");
+                OpenMailLink();
             else
                 closed_ = true;
             return 0;
         }
+        case WM_COMMAND:
+            // Enter or Space on the focused link opens it; Escape, and Enter elsewhere, close the box.
+            if (LOWORD(wParam) == kAboutName)
+                OpenMailLink();
+            else if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+                closed_ = true;
+            return 0;
         case WM_CAPTURECHANGED:
             pressed_ = false;
             return 0;

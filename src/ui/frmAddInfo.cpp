@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "database/CarDatabase.h"
@@ -54,6 +56,7 @@ private:
     HWND AddControl(const char* kind, const char* text, DWORD style, TwipsRect place, int id = 0, DWORD exStyle = 0);
     HWND AddLabelSizedToText(const char* text, int left, int top);
     void AddTooltip(HWND control, const char* text);
+    void KeepBoxesClearOfLabels(std::initializer_list<HWND> labels, std::initializer_list<HWND> boxes);
     void FillReplaces();
     void cmdOK_Click();
     void HideDialog(bool okayed);
@@ -88,6 +91,27 @@ HWND frmAddInfo::AddLabelSizedToText(const char* text, int left, int top) {
     return label;
 }
 
+// At some DPIs a label's text reaches its box: the boxes then start a blank
+// after the longest label, keeping their right edge.
+void frmAddInfo::KeepBoxesClearOfLabels(std::initializer_list<HWND> labels, std::initializer_list<HWND> boxes) {
+    int labelsEnd = 0;
+    for (HWND label : labels) {
+        RECT place;
+        GetWindowRect(label, &place);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+        labelsEnd = std::max(labelsEnd, static_cast<int>(place.right));
+    }
+    int left = labelsEnd + TextExtent(window_, font_.get(), " ").cx;
+    for (HWND box : boxes) {
+        RECT place;
+        GetWindowRect(box, &place);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+        if (place.left >= left) continue;
+        SetWindowPos(box, nullptr, left, place.top, place.right - left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void frmAddInfo::AddTooltip(HWND control, const char* text) {
     TTTOOLINFOA tool{};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
@@ -101,15 +125,17 @@ void frmAddInfo::AddTooltip(HWND control, const char* text) {
 // Created in the order Tab moves through them: the boxes, the list, OK, Cancel.
 void frmAddInfo::CreateControls() {
     AddControl("STATIC", kIntroduction, SS_LEFT | SS_NOPREFIX, TwipsRect{120, 120, 3585, 630});
-    AddLabelSizedToText("Car Name:", 120, 900);
+    HWND carName = AddLabelSizedToText("Car Name:", 120, 900);
     txtCN_ = AddControl("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, TwipsRect{960, 840, 2715, 315}, kTxtCN,
                         WS_EX_CLIENTEDGE);
-    AddLabelSizedToText("Author:", 120, 1260);
+    defaultFocus_ = txtCN_;
+    HWND author = AddLabelSizedToText("Author:", 120, 1260);
     txtCAuthor_ = AddControl("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, TwipsRect{960, 1200, 2715, 315},
                              kTxtCAuthor, WS_EX_CLIENTEDGE);
-    AddLabelSizedToText("Replaces:", 120, 1620);
+    HWND replaces = AddLabelSizedToText("Replaces:", 120, 1620);
     cboReplaces_ = AddControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT,
                               TwipsRect{960, 1560, 2715, 330 + kDroppedListTwips}, kCboReplaces);
+    KeepBoxesClearOfLabels({carName, author, replaces}, {txtCN_, txtCAuthor_, cboReplaces_});
     AddControl("BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, TwipsRect{1500, 2040, 1035, 375}, kCmdOK);
     AddControl("BUTTON", "&Cancel", WS_TABSTOP | BS_PUSHBUTTON, TwipsRect{2640, 2040, 1035, 375}, kCmdCancel);
 
@@ -159,6 +185,8 @@ CarInformation frmAddInfo::Values() const {
 void frmAddInfo::cmdOK_Click() {
     if (GetWindowTextLengthA(txtCN_) == 0) {
         Ask(window_, "Car Name cannot be blank!", "Error", MB_OK | MB_ICONSTOP);
+        // The message is about the name: typing goes on there, not into a button's access key.
+        SetFocus(txtCN_);
         return;
     }
     HideDialog(true);

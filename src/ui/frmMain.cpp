@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "platform/Host.h"
 #include "ui/AddCar.h"
 #include "ui/Form.h"
+#include "ui/KeyboardLink.h"
 #include "ui/Layout.h"
 #include "ui/PackageHandOff.h"
 #include "ui/frmAbout.h"
@@ -86,7 +89,25 @@ std::string ChoiceText(const CarEntry& car) {
     return first == std::string::npos ? car.Name : car.Name + " (" + car.Author + ")";
 }
 
+// The open list shows every entry whole: it is as wide as the longest, with
+// room for its scroll bar, and never narrower than the box.
+void WidenDroppedListToLongestEntry(HWND box, HFONT font) {
+    int widest = 0;
+    auto count = SendMessageA(box, CB_GETCOUNT, 0, 0);
+    for (LRESULT entry = 0; entry < count; ++entry) {
+        std::string text(static_cast<std::size_t>(SendMessageA(box, CB_GETLBTEXTLEN, entry, 0)) + 1, '\0');
+        text.resize(static_cast<std::size_t>(
+            SendMessageA(box, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text.data()))));
+        widest = std::max(widest, static_cast<int>(TextExtent(box, font, text).cx));
+    }
+    RECT place;
+    GetWindowRect(box, &place);
+    int margins = GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
+    SendMessageA(box, CB_SETDROPPEDWIDTH, std::max(widest + margins, static_cast<int>(place.right - place.left)), 0);
+}
+
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
+LRESULT CALLBACK ListPointerProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
 
 class frmMain final : public WindowMessageHandler, public Form {
 public:
@@ -106,6 +127,7 @@ public:
     LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void PointerOver(HWND control);
+    void PointerOverList(POINT point);
 
 private:
     HWND AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText);
@@ -116,6 +138,9 @@ private:
     std::string RowText(int row) const;
     void CarChosen();
     void SetLinkUnderlined(bool underlined);
+    void PlaceLinkAfterInfoText();
+    void AddCellTips();
+    std::string CutCellText() const;
     void OnCommand(int id, int code);
     void RunCommand(const std::string& failureText, const std::function<void()>& command);
     void SetCommandsEnabled(bool enabled);
@@ -138,6 +163,9 @@ private:
     HWND lblTitle_ = nullptr, lblInfo0_ = nullptr, lblInfo2_ = nullptr, lblOstrelLink_ = nullptr, imgLeft_ = nullptr;
     Font titleFont_, textFont_, linkUnderlinedFont_;
     ScopedGdiObject<HBITMAP> picture_;
+    HWND tips_ = nullptr;
+    int tipRow_ = -1, tipColumn_ = -1;  // the list cell under the pointer
+    std::string tipText_;
     bool linkUnderlined_ = false;
     bool choicesOpen_ = false;  // the drop-down was enabled by a first row selection
     bool busy_ = false;         // a command is running
@@ -168,6 +196,7 @@ void frmMain::Load() {
     // Created in focus order: the tab order follows it.
     lv_ = AddChild(WC_LISTVIEWA, "", WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kList,
                    kMainList, textFont_.get(), WS_EX_CLIENTEDGE);
+    defaultFocus_ = lv_;
     TwipsRect choiceBox = kCarChoice;
     choiceBox.height += kDropDownListTwips;
     cboCar_ = AddChild("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, choiceBox,
@@ -195,8 +224,11 @@ void frmMain::Load() {
     SetWindowLongA(lblInfo0_, GWL_STYLE, GetWindowLongA(lblInfo0_, GWL_STYLE) | WS_CLIPSIBLINGS);
     for (HWND label : {lblInfo0_, lblInfo2_, lblOstrelLink_})
         SetWindowSubclass(label, LabelProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    PlaceLinkAfterInfoText();
+    MakeKeyboardLink(lblOstrelLink_);
 
     AddListColumns(lv_, kColumns, dpi_);
+    AddCellTips();
 
     FlattenColumnHeaders(lv_);
     EnableFullRowSelect(lv_);
@@ -213,6 +245,87 @@ HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT f
         SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return label;
+}
+
+// The link reads on from the help text: one blank after its last line as the
+// label wraps and paints it (measured with the label's own font and device
+// context), or at the start of the next line when it does not fit there.
+void frmMain::PlaceLinkAfterInfoText() {
+    RECT info;
+    GetWindowRect(lblInfo0_, &info);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&info), 2);
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(lblInfo0_)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(lblInfo0_, text.data(), static_cast<int>(text.size()))));
+    ScopedGetDC dc(lblInfo0_);
+    ScopedSelect selected(dc.get(), textFont_.get());
+    auto wrappedHeight = [&](std::size_t length) {
+        RECT box{0, 0, info.right - info.left, 0};
+        DrawTextA(dc.get(), text.c_str(), static_cast<int>(length), &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        return static_cast<int>(box.bottom);
+    };
+    int height = wrappedHeight(text.size());
+    // The last line starts after the last blank whose words before it need fewer lines.
+    std::size_t lastLine = 0;
+    for (std::size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1))
+        if (wrappedHeight(blank) < height) lastLine = blank + 1;
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc.get(), &metrics);
+    SIZE lastLineExtent{}, blankExtent{};
+    GetTextExtentPoint32A(dc.get(), text.c_str() + lastLine, static_cast<int>(text.size() - lastLine),
+                          &lastLineExtent);
+    GetTextExtentPoint32A(dc.get(), " ", 1, &blankExtent);
+    RECT link;
+    GetWindowRect(lblOstrelLink_, &link);
+    int left = info.left + lastLineExtent.cx + blankExtent.cx, top = info.top + height - metrics.tmHeight;
+    if (left + (link.right - link.left) > info.right) {
+        left = info.left;
+        top += metrics.tmHeight;
+    }
+    SetWindowPos(lblOstrelLink_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A cell too narrow for its text shows the whole text in a tooltip; the
+// columns keep their widths.
+void frmMain::AddCellTips() {
+    tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                            0, 0, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(lv_);
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SetWindowSubclass(lv_, ListPointerProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// A new cell under the pointer: the tip shown for the last one goes, and the
+// next one asks for the new cell's text.
+void frmMain::PointerOverList(POINT point) {
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    SendMessageA(lv_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    int row = (hit.flags & LVHT_ONITEM) ? hit.iItem : -1, column = row < 0 ? -1 : hit.iSubItem;
+    if (row == tipRow_ && column == tipColumn_) return;
+    tipRow_ = row;
+    tipColumn_ = column;
+    SendMessageA(tips_, TTM_POP, 0, 0);
+}
+
+// The text of the cell under the pointer when its column cuts it; empty otherwise.
+std::string frmMain::CutCellText() const {
+    if (tipRow_ < 0) return {};
+    char text[MAX_PATH];
+    LVITEMA item{};
+    item.iSubItem = tipColumn_;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    int length = static_cast<int>(SendMessageA(lv_, LVM_GETITEMTEXTA, tipRow_, reinterpret_cast<LPARAM>(&item)));
+    auto width = static_cast<int>(SendMessageA(lv_, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+    auto column = static_cast<int>(SendMessageA(lv_, LVM_GETCOLUMNWIDTH, tipColumn_, 0));
+    // The list leaves a margin on either side of a cell's text.
+    int margins = 4 * GetSystemMetrics(SM_CXEDGE) + 4;
+    return width + margins > column ? std::string(text, length) : std::string();
 }
 
 // The list redraws once, not after every row it is given.
@@ -269,6 +382,7 @@ void frmMain::FillCarChoices(int row) {
     auto count = SendMessageA(cboCar_, CB_GETCOUNT, 0, 0);
     for (LRESULT entry = 0; entry < count; ++entry)
         if (SendMessageA(cboCar_, CB_GETITEMDATA, entry, 0) == held) SendMessageA(cboCar_, CB_SETCURSEL, entry, 0);
+    WidenDroppedListToLongestEntry(cboCar_, textFont_.get());
 }
 
 void frmMain::RefreshCarChoices() {
@@ -401,6 +515,7 @@ void frmMain::RunCommand(const std::string& failureText, const std::function<voi
     if (busy_) return;
     busy_ = true;
     HWND focus = GetFocus();
+    if (focus && IsChild(window_, focus)) GiveFocusBackLater(focus);
     SetCommandsEnabled(false);
     try {
         command();
@@ -496,6 +611,12 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->hwndFrom == tips_ && header->code == TTN_GETDISPINFOA) {
+                tipText_ = CutCellText();
+                reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = tipText_.data();
+                return 0;
+            }
             auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
             if (change->hdr.hwndFrom == lv_ && change->hdr.code == LVN_ITEMCHANGED &&
                 (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
@@ -562,6 +683,12 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
     if (message == WM_MOUSEMOVE) reinterpret_cast<frmMain*>(form)->PointerOver(label);
     return DefSubclassProc(label, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ListPointerProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
+    if (message == WM_MOUSEMOVE)
+        reinterpret_cast<frmMain*>(form)->PointerOverList(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return DefSubclassProc(list, message, wParam, lParam);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <iterator>
 #include <string>
 
 #include "database/CarDatabase.h"
@@ -46,6 +47,7 @@ private:
     bool anyRemoved_ = false;
 
     void CreateControls();
+    void FitColumnsBesideScrollBar();
     void FillList();
     int SelectedCar() const;
     void cmdRemove_Click();
@@ -74,10 +76,26 @@ void frmRemoveCars::CreateControls() {
     AddChild("STATIC", kIntroductionText, SS_LEFT | SS_NOPREFIX, kIntroduction, 0, font_.get());
     lv_ = AddChild(WC_LISTVIEWA, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kList,
                    kRemoveCarsList, font_.get(), WS_EX_CLIENTEDGE);
+    defaultFocus_ = lv_;
     cmdRemove_ = AddChild("BUTTON", "&Remove", WS_TABSTOP | BS_PUSHBUTTON, kRemove, kCmdRemove, font_.get());
     AddChild("BUTTON", "&Close", WS_TABSTOP | BS_PUSHBUTTON, kClose, kCmdRemoveClose, font_.get());
     AddListColumns(lv_, kColumns, dpi_);
+    FitColumnsBesideScrollBar();
     EnableFullRowSelect(lv_);
+}
+
+// Pixels rounded up column by column can make the columns wider than the list
+// once its scroll bar shows, and a needless horizontal bar then hides a row:
+// the last column gives up the difference.
+void frmRemoveCars::FitColumnsBesideScrollBar() {
+    RECT client;
+    GetClientRect(lv_, &client);
+    int room = client.right - GetSystemMetrics(SM_CXVSCROLL);
+    int last = static_cast<int>(std::size(kColumns)) - 1;
+    for (int column = 0; column < last; ++column)
+        room -= static_cast<int>(SendMessageA(lv_, LVM_GETCOLUMNWIDTH, column, 0));
+    int width = static_cast<int>(SendMessageA(lv_, LVM_GETCOLUMNWIDTH, last, 0));
+    if (width > room) SendMessageA(lv_, LVM_SETCOLUMNWIDTH, last, room);
 }
 
 // One row per add-on car, in car list order; its item data is the car's number.
@@ -118,10 +136,18 @@ void frmRemoveCars::cmdRemove_Click() {
             MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     int carsBefore = gCars.Count();
+    std::string name = entry.Name;  // the entry goes with the car
     try {
         RemoveAddonCar(car);
     } catch (const std::exception& failure) {
-        ReportFailure(window_, "The car could not be removed.", failure);
+        // One account of what happened: the car stayed, or it left the list and only its files are left over.
+        bool offTheList = gCars.Count() < carsBefore;
+        ReportFailure(window_,
+                      offTheList ? "\"" + name +
+                                       "\" was removed from the car list, but its files are still in the car store."
+                                 : "\"" + name +
+                                       "\" could not be removed: the car list and the car store are as they were.",
+                      failure);
     }
     anyRemoved_ = anyRemoved_ || gCars.Count() < carsBefore;
     FillList();

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/StartupArguments.h"
@@ -96,6 +97,8 @@ struct PackageCase {
     const char* arguments;  // %1 and %2 stand for two packages' paths
     std::vector<std::string> added;
     bool aboutShown;
+    // How each refusal ends, in order: a missing path or a folder is named and refused.
+    std::vector<std::string> refusals = {};
 };
 
 class PackagesAtStartupTest : public StartupRunTest, public testing::WithParamInterface<PackageCase> {};
@@ -118,7 +121,11 @@ TEST_P(PackagesAtStartupTest, AreAddedOnceTheMainWindowIsUp) {
 
     Main(app.Path(), WithPackages(c.arguments));
 
-    EXPECT_TRUE(host.asked.empty());
+    ASSERT_EQ(host.asked.size(), c.refusals.size());
+    for (std::size_t at = 0; at < c.refusals.size(); ++at) {
+        EXPECT_THAT(host.asked[at].text, testing::EndsWith(c.refusals[at]));
+        EXPECT_EQ(host.asked[at].title, "Error");
+    }
     std::vector<std::string> added;
     for (int k = carsBefore + 1; k <= gCars.Count(); ++k) added.push_back(gCars(k).Name);
     EXPECT_EQ(added, c.added);
@@ -135,8 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PackageCase{"TwoPackagesInOrder", "\"%1\" \"%2\"", {"Falcon GT Street", "Dot Car"}, false},
                     PackageCase{"WithConfigAfter", "\"%1\" -config", {"Falcon GT Street"}, true},
                     PackageCase{"WithConfigBefore", "-config \"%2\"", {"Dot Car"}, true},
-                    PackageCase{"NotExistingFiles", "x \"C:\\no such folder\\car.vtz\"", {}, false},
-                    PackageCase{"AFolder", "\"C:\\windows\"", {}, false}),
+                    PackageCase{"NotExistingFiles",
+                                "x \"C:\\no such folder\\car.vtz\"",
+                                {},
+                                false,
+                                {"\\x\" was not found.", "\"C:\\no such folder\\car.vtz\" was not found."}},
+                    PackageCase{"AFolder", "\"C:\\windows\"", {}, false,
+                                {"\"C:\\windows\" is a folder, not a car package."}}),
     [](const testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.name); });
 
 // A downloaded file whose name holds " -config " is a package like any other:
@@ -183,6 +195,16 @@ public:
     static constexpr char kRoot[] = "M:\\";
 };
 
+// Counts the searches through every drive for the CD.
+class DriveCountingHost : public FakeHost {
+public:
+    int driveSearches = 0;
+    DWORD LogicalDrives() override {
+        ++driveSearches;
+        return FakeHost::LogicalDrives();
+    }
+};
+
 // The CD at another letter than the registry names: start-up asks nothing,
 // says which drive it uses, builds the database from that CD, and Apply
 // copies the stock files from there.
@@ -196,7 +218,7 @@ TEST(GameCdInAnotherDrive, StartupAndApplyUseTheDriveFound) {
     WriteFile(game / "cars\\xkr\\car.ini", "stock");
     RegistrySandbox registry;
     registry.SetGame(game.Path(), "N:\\");
-    FakeHost host;
+    DriveCountingHost host;
     host.realDrives = true;
     std::vector<std::string> notices;
     host.onPump = [&] {
@@ -220,6 +242,17 @@ TEST(GameCdInAnotherDrive, StartupAndApplyUseTheDriveFound) {
     gAppliedPlaceholders(1).CarIndex = 2;
     ApplyChanges();
     EXPECT_EQ(ReadFile(game / "cars\\f50\\car.ini"), "stock f50 from M");
+    EXPECT_TRUE(host.asked.empty());
+
+    // An Apply of several placeholders looks through the drives once, not
+    // before each one: the registry's drive, which reads no CD, is not probed
+    // again and again.
+    gAppliedPlaceholders(1).CarIndex = 2;
+    gAppliedPlaceholders(2).CarIndex = 1;
+    host.driveSearches = 0;
+    ApplyChanges();
+    EXPECT_EQ(host.driveSearches, 1);
+    EXPECT_EQ(ReadFile(game / "cars\\xkr\\car.ini"), "stock xkr from M");
     EXPECT_TRUE(host.asked.empty());
 
     EndStartup();

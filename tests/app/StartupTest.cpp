@@ -8,6 +8,7 @@
 #include "app/StartupArguments.h"
 #include "app/mMain.h"
 #include "database/DataFolder.h"
+#include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "platform/Errors.h"
 #include "support/FakeHost.h"
@@ -172,11 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"CodePageLettersKept", L"v.exe C:\\Caf\xE9.vtz", false, {"C:\\Caf\xE9.vtz"}, {}}),
     [](const testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
 
-// Only words that name existing files are packages, as full paths.
-TEST(PackagesNamedIn, AreTheExistingFiles) {
+// Every word but the switch is a package, as a full path: adding a folder or a
+// missing path refuses it with a message naming it, so none is dropped here unseen.
+TEST(PackagesNamedIn, AreTheWordsOtherThanTheSwitch) {
     TempFolder folder;
     WriteFile(folder / "Some Car.vtz", "");
-    WriteFile(folder / "-config", "");
     MakeFolders(folder / "cars.vtz");
     char saved[MAX_PATH];
     GetCurrentDirectoryA(sizeof saved, saved);
@@ -184,11 +185,9 @@ TEST(PackagesNamedIn, AreTheExistingFiles) {
     std::vector<std::string> relative =
         PackagesNamedIn(ReadStartupArguments(std::string("\"Some Car.vtz\" -config cars.vtz missing.vtz")).packages);
     SetCurrentDirectoryA(saved);
-    EXPECT_THAT(relative, testing::ElementsAre(folder / "Some Car.vtz"));
-    EXPECT_THAT(PackagesNamedIn(ReadStartupArguments("x \"" + folder / "Some Car.vtz" + "\" y -CONFIG").packages),
+    EXPECT_THAT(relative, testing::ElementsAre(folder / "Some Car.vtz", folder / "cars.vtz", folder / "missing.vtz"));
+    EXPECT_THAT(PackagesNamedIn(ReadStartupArguments("\"" + folder / "Some Car.vtz" + "\" -config").packages),
                 testing::ElementsAre(folder / "Some Car.vtz"));
-    EXPECT_THAT(PackagesNamedIn(ReadStartupArguments(folder / "Some Car.vtz").packages), testing::IsEmpty())
-        << "a blank splits an unquoted path";
 }
 
 class GameEnvironmentTest : public testing::Test {
@@ -374,6 +373,52 @@ TEST(ProbeFileCreation, LeavesNothingBehind) {
     EXPECT_EQ(CreateAndRemoveFileIn(folder.Path(), "vantrell-probe"), 0u);
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
     EXPECT_EQ(CreateAndRemoveFileIn(folder / "missing\\", "vantrell-probe"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// A first start in a protected folder: Vantrell could not make its database
+// and car store beside itself. The question says so first; No (or a declined
+// consent) ends with that and the advice to give vantrell.exe a folder of its
+// own, before anything fails on the folder. With a database there, it goes on.
+TEST(ProtectedProgramFolder, AFirstStartSaysWhyAndEndsWithAdviceOnNo) {
+    struct Case {
+        bool database;
+        int answer;
+        DWORD runAsAnswer;
+        bool ends;
+    };
+    for (const Case& c : {Case{false, IDNO, 0, true}, Case{false, IDYES, ERROR_CANCELLED, true},
+                          Case{true, IDNO, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "database " << c.database << ", answer " << c.answer);
+        FakeHost host;
+        TempFolder game, app;
+        gGameDir = game.Path();
+        gAppDir = app.Path();
+        MakeFolders(game / "cars");
+        if (c.database)
+            for (const char* file : {kPlaceholderListFile, kCarListFile, kAssignmentFile}) WriteFile(app / file, "");
+        host.probeAnswers = {{app.Path(), ERROR_ACCESS_DENIED}};
+        host.answers = {c.answer};
+        host.runAsAnswer = c.runAsAnswer;
+        bool ended = false;
+        try {
+            OfferAdministratorRestart("");
+        } catch (const ProgramEnded&) {
+            ended = true;
+        }
+        EXPECT_EQ(ended, c.ends);
+        std::string beside =
+            "Vantrell must keep its database and its car store beside itself, in \"" + app.Path() + "\".";
+        ASSERT_EQ(host.asked.size(), c.ends ? 2u : 1u);
+        EXPECT_EQ(host.asked[0].text.starts_with(beside), !c.database) << host.asked[0].text;
+        EXPECT_THAT(host.asked[0].text, testing::EndsWith("Do you want to restart Vantrell as administrator?"));
+        if (!c.ends) continue;
+        const AskedMessage& ending = host.asked[1];
+        EXPECT_THAT(ending.text, testing::StartsWith(beside));
+        EXPECT_THAT(ending.text, testing::HasSubstr(SystemReason(ERROR_ACCESS_DENIED)));
+        EXPECT_THAT(ending.text, testing::HasSubstr("Put vantrell.exe in a folder of its own"));
+        EXPECT_EQ(ending.style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_FALSE(Exists(app / "cardata"));
+    }
 }
 
 // Yes ends start-up before the database is touched.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/FakeHost.h"
+#include "support/Pixels.h"
 #include "ui/AboutDriver.h"
 #include "ui/Layout.h"
 #include "ui/frmAbout.h"
@@ -59,7 +62,7 @@ TEST_P(AboutBoxDpiTest, IsModalOverItsOwnerAndLaidOutInTwips) {
         EXPECT_NEAR(font.lfHeight, -8.25 * dpi / 72, 0.5);
 
         // The one-line labels fit inside the box.
-        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
+        for (int id : {kAboutName, kAboutCreditEnd, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
             RECT label;
             GetWindowRect(GetDlgItem(box, id), &label);
             MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
@@ -72,7 +75,76 @@ TEST_P(AboutBoxDpiTest, IsModalOverItsOwnerAndLaidOutInTwips) {
     EXPECT_TRUE(IsWindowEnabled(owner.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, AboutBoxDpiTest, testing::Values(96, 120, 144));
+// Disabled, as is the one below: under Wine the labels paint their text a few
+// pixels wider or narrower than it measures on their own DC (see the notes).
+// "Programmed by <name> for Vantrell." as painted: the blue name's ink stands
+// as far from the words before it as from the words after it, about a blank.
+TEST_P(AboutBoxDpiTest, DISABLED_TheCreditLineHasEvenGapsAsPainted) {
+    int dpi = GetParam();
+    RECT start{}, name{}, end{};
+    int blank = 0;
+    owner.Script({[&](HWND box) {
+        SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        HWND credit = GetDlgItem(box, kAboutInfo + 1);
+        blank = TextExtent(credit, reinterpret_cast<HFONT>(SendMessageA(credit, WM_GETFONT, 0, 0)), " ").cx;
+        ClientPixels pixels(box);
+        RECT line = PlaceInParent(credit);
+        name = pixels.InkBox(RECT{0, line.top, pixels.Width(), line.bottom}, IsBlueInk);
+        start = pixels.InkBox(RECT{0, line.top, name.left, line.bottom}, IsDarkInk);
+        end = pixels.InkBox(RECT{name.right, line.top, pixels.Width(), line.bottom}, IsDarkInk);
+    }});
+    ShowAboutBox(owner.get(), dpi);
+    ASSERT_LT(name.left, name.right) << "no blue name painted";
+    int before = name.left - start.right, after = end.left - name.right;
+    int slack = 1 + dpi / 96;  // the letters' own side bearings
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 0);
+    EXPECT_NEAR(before, after, slack) << "ink gaps " << before << " and " << after << " px at " << dpi << " DPI";
+    EXPECT_LE(std::max(before, after), blank + slack);
+}
+
+// The wrapped notices show every letter: no ink reaches the edge of its label,
+// where a letter cut short would end, and the text's wrapped height fits.
+TEST_P(AboutBoxDpiTest, DISABLED_TheNoticesAreNotClipped) {
+    int dpi = GetParam();
+    struct Notice {
+        int id;
+        RECT ink{}, place{};
+        int wrappedHeight = 0;
+    };
+    std::vector<Notice> notices = {{kAboutInfo + 4}, {kAboutInfo + 2}, {kAboutInfo + 3}};
+    owner.Script({[&](HWND box) {
+        SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ClientPixels pixels(box);
+        for (Notice& notice : notices) {
+            HWND label = GetDlgItem(box, notice.id);
+            notice.place = PlaceInParent(label);
+            // The lower line crosses the disclaimer's box: only the text above it counts.
+            RECT above = notice.place;
+            above.bottom = std::min(above.bottom, static_cast<LONG>(TwipsToPixels(4500, dpi)));
+            notice.ink = pixels.InkBox(above, IsInk);
+            char text[1024];
+            int length = GetWindowTextA(label, text, sizeof text);
+            HDC dc = GetDC(label);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+            RECT wrapped{0, 0, notice.place.right - notice.place.left, 0};
+            DrawTextA(dc, text, length, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+            SelectObject(dc, old);
+            ReleaseDC(label, dc);
+            notice.wrappedHeight = wrapped.bottom;
+        }
+    }});
+    ShowAboutBox(owner.get(), dpi);
+    for (const Notice& notice : notices) {
+        EXPECT_LT(notice.ink.left, notice.ink.right) << notice.id << " shows no ink";
+        EXPECT_GT(notice.ink.left, notice.place.left) << notice.id << " at " << dpi << " DPI";
+        EXPECT_LT(notice.ink.right, notice.place.right) << notice.id << " at " << dpi << " DPI";
+        EXPECT_LT(notice.ink.bottom, TwipsToPixels(4500, dpi)) << notice.id << " at " << dpi << " DPI";
+        EXPECT_LE(notice.place.top + notice.wrappedHeight, TwipsToPixels(4500, dpi)) << notice.id << " at " << dpi;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, AboutBoxDpiTest, testing::Values(96, 120, 144, 192));
 
 TEST_F(AboutBoxTest, LabelsAreTransparentArialAndTheNameIsBlue) {
     owner.Script({[&](HWND box) {
@@ -101,7 +173,8 @@ TEST_F(AboutBoxTest, TextsNameTheProgramItsMakerAndZlib) {
     std::string name, credit, rights, acknowledgement, trademarks, disclaimer;
     owner.Script({[&](HWND box) {
         name = TextOf(GetDlgItem(box, kAboutInfo + 0));
-        credit = TextOf(GetDlgItem(box, kAboutInfo + 1));
+        credit = TextOf(GetDlgItem(box, kAboutInfo + 1)) + " " + TextOf(GetDlgItem(box, kAboutName)) + " " +
+                 TextOf(GetDlgItem(box, kAboutCreditEnd));
         rights = TextOf(GetDlgItem(box, kAboutInfo + 5));
         acknowledgement = TextOf(GetDlgItem(box, kAboutInfo + 4));
         trademarks = TextOf(GetDlgItem(box, kAboutInfo + 2));
@@ -109,7 +182,7 @@ TEST_F(AboutBoxTest, TextsNameTheProgramItsMakerAndZlib) {
     }});
     ShowAboutBox(owner.get());
     EXPECT_EQ(name, "Vantrell");
-    EXPECT_NE(credit.find("Vantrell"), std::string::npos);
+    EXPECT_EQ(credit, "Programmed by Vantrell Team for Vantrell.");
     EXPECT_NE(rights.find("2002"), std::string::npos);
     // The program contains zlib and no Info-ZIP code.
     EXPECT_NE(acknowledgement.find("zlib"), std::string::npos);
@@ -123,7 +196,7 @@ TEST_F(AboutBoxTest, TheOneLineLabelsFitInsideTheBox) {
     owner.Script({[&](HWND box) {
         RECT client;
         GetClientRect(box, &client);
-        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
+        for (int id : {kAboutName, kAboutCreditEnd, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
             RECT label;
             GetWindowRect(GetDlgItem(box, id), &label);
             MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
@@ -133,22 +206,56 @@ TEST_F(AboutBoxTest, TheOneLineLabelsFitInsideTheBox) {
     ShowAboutBox(owner.get());
 }
 
-TEST_F(AboutBoxTest, TheCreditLineLeavesRoomForTheName) {
-    owner.Script({[&](HWND box) {
-        HWND credit = GetDlgItem(box, kAboutInfo + 1);
-        HWND name = GetDlgItem(box, kAboutName);
-        std::string text = TextOf(credit);
-        std::size_t gapStart = text.find("  "), gapEnd = text.find_first_not_of(' ', gapStart);
-        ASSERT_NE(gapStart, std::string::npos);
-        auto font = reinterpret_cast<HFONT>(SendMessageA(credit, WM_GETFONT, 0, 0));
-        RECT creditArea, nameArea;
-        GetWindowRect(credit, &creditArea);
-        GetWindowRect(name, &nameArea);
-        EXPECT_LT(creditArea.left + TextExtent(credit, font, text.substr(0, gapStart)).cx, nameArea.left);
-        EXPECT_GT(creditArea.left + TextExtent(credit, font, text.substr(0, gapEnd)).cx, nameArea.right);
-    }});
-    ShowAboutBox(owner.get());
+// Posts a key press to what has the keyboard: the focused control, else the box.
+void PostKey(HWND box, UINT key) {
+    HWND focus = GetFocus();
+    HWND target = focus && (focus == box || IsChild(box, focus)) ? focus : box;
+    PostMessageA(target, WM_KEYDOWN, key, 1);
+    PostMessageA(target, WM_KEYUP, key, 0xC0000001);
 }
+
+struct KeyCase {
+    const char* name;
+    std::vector<UINT> keys;
+    bool closes;
+    bool mails;
+};
+
+class AboutBoxKeyTest : public AboutBoxTest, public testing::WithParamInterface<KeyCase> {};
+
+// Escape and Enter close the box; Tab reaches the mail link, and Enter or
+// Space there opens it, leaving the box open.
+TEST_P(AboutBoxKeyTest, KeysCloseTheBoxOrOpenTheLink) {
+    const KeyCase& c = GetParam();
+    std::vector<std::function<void(HWND)>> script;
+    HWND focusAfterTab = nullptr, name = nullptr;
+    script.push_back([](HWND box) { SetForegroundWindow(box); });
+    for (UINT key : c.keys) {
+        script.push_back([key](HWND box) {
+            if (box) PostKey(box, key);
+        });
+        if (key == VK_TAB)
+            script.push_back([&](HWND box) {
+                if (!box) return;
+                focusAfterTab = GetFocus();
+                name = GetDlgItem(box, kAboutName);
+            });
+    }
+    owner.Script(std::move(script));
+    ShowAboutBox(owner.get());
+    EXPECT_EQ(owner.boxLeftOpen, !c.closes);
+    EXPECT_EQ(host.shellCalls.size(), c.mails ? 1u : 0u);
+    if (c.mails) EXPECT_EQ(host.shellCalls[0].target, kMailLink);
+    if (std::find(c.keys.begin(), c.keys.end(), VK_TAB) != c.keys.end()) EXPECT_EQ(focusAfterTab, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AboutBoxKeyTest,
+    testing::Values(KeyCase{"Escape", {VK_ESCAPE}, true, false}, KeyCase{"Enter", {VK_RETURN}, true, false},
+                    KeyCase{"TabEnter", {VK_TAB, VK_RETURN}, false, true},
+                    KeyCase{"TabSpace", {VK_TAB, VK_SPACE}, false, true},
+                    KeyCase{"TabEscape", {VK_TAB, VK_ESCAPE}, true, false}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 struct ClickCase {
     const char* name;
@@ -181,6 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ClickCase{"Version", [](HWND box) { return InsideLabel(box, kAboutVersion); }, true},
                     ClickCase{"Title", [](HWND box) { return InsideLabel(box, kAboutInfo + 0); }, true},
                     ClickCase{"CreditLine", [](HWND box) { return InsideLabel(box, kAboutInfo + 1); }, true},
+                    ClickCase{"CreditLineEnd", [](HWND box) { return InsideLabel(box, kAboutCreditEnd); }, true},
                     ClickCase{"Trademarks", [](HWND box) { return InsideLabel(box, kAboutInfo + 2); }, true},
                     ClickCase{"Disclaimer", [](HWND box) { return InsideLabel(box, kAboutInfo + 3); }, true},
                     ClickCase{"Acknowledgement", [](HWND box) { return InsideLabel(box, kAboutInfo + 4); }, true},
@@ -207,7 +315,8 @@ TEST_F(AboutBoxTest, TheNameIsUnderlinedOnlyWhileThePointerIsOverIt) {
         bool underlined;
     };
     const Move moves[] = {{kAboutName, true},     {kAboutVersion, false}, {kAboutName, true},
-                          {kAboutInfo + 1, false}, {kAboutName, true},     {kAboutInfo + 3, false},
+                          {kAboutInfo + 1, false}, {kAboutName, true},     {kAboutCreditEnd, false},
+                          {kAboutName, true},     {kAboutInfo + 3, false},
                           {kAboutName, true},     {0, false},             {kAboutName, true}};
     std::vector<std::function<void(HWND)>> script;
     script.push_back([](HWND box) { EXPECT_FALSE(IsUnderlined(GetDlgItem(box, kAboutName))); });

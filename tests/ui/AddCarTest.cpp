@@ -35,10 +35,26 @@ using testing::Not;
 
 namespace {
 
-const std::string kNoInfoQuestion =
-    "The file you selected does not have the required information to add a car. This file might not contain a NFS "
-    "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
-    "continue?";
+// Every message about a package names it: several may come at once.
+std::string Package(const std::string& name) { return FixturePath("addon\\" + name); }
+
+std::string NoInfoQuestion(const std::string& package) {
+    return "The file \"" + Package(package) +
+           "\" does not have the required information to add a car. This file might not contain a NFS HP2 car. If "
+           "you choose to use this file, you will need to enter some information about the car. Do you want to "
+           "continue?";
+}
+
+std::string AddFailed(const std::string& package) {
+    return "The car in \"" + Package(package) + "\" could not be added.";
+}
+
+std::string Corrupt(const std::string& package) { return "The file \"" + Package(package) + "\" is corrupt or damaged!"; }
+
+std::string NoBase(const std::string& package, const std::string& base) {
+    return "You can't add the add-on/car in \"" + Package(package) + "\" because you do not have the car base for " +
+           base;
+}
 
 // The window that takes a drop at the centre of `control`: the one under the
 // pointer, or the nearest parent that accepts files, as the shell finds it.
@@ -141,11 +157,15 @@ protected:
     HWND CarChoice() { return GetDlgItem(MainWindowHandle(), kMainCarChoice); }
     // Posts the drop of the fixture packages on the car list and lets it be handled.
     void Drop(const std::vector<std::string>& packages) {
+        std::vector<std::string> paths;
+        for (const std::string& package : packages) paths.push_back(FixturePath("addon\\" + package));
+        DropPaths(paths);
+    }
+    // Drops as the shell does (posted), then lets the main window take its turn.
+    void DropPaths(const std::vector<std::string>& paths) {
         POINT point;
         HWND target = DropTargetOver(GetDlgItem(MainWindowHandle(), kMainList), point);
         ASSERT_EQ(target, MainWindowHandle());
-        std::vector<std::string> paths;
-        for (const std::string& package : packages) paths.push_back(FixturePath("addon\\" + package));
         PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(FileList(paths, point)), 0);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchEvent(msg);
@@ -230,7 +250,7 @@ TEST_F(AddCarTest, WithoutAnInfoBlockYesOpensTheDialogAndTheTypedValuesAreKept) 
 
     EXPECT_FALSE(script.leftOpen);
     ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_EQ(host.asked[0].text, kNoInfoQuestion);
+    EXPECT_EQ(host.asked[0].text, NoInfoQuestion("Night Runner.zip"));
     EXPECT_EQ(host.asked[0].title, "Add Car");
     EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
     std::vector<std::string> folders = StoreFolders();
@@ -278,10 +298,10 @@ TEST_F(AddCarTest, WithoutAStockPlaceholderItSaysThereIsNoCarBaseToChoose) {
 
     EXPECT_FALSE(dialogShown);
     ASSERT_EQ(host.asked.size(), 2u);
-    EXPECT_EQ(host.asked[0].text, kNoInfoQuestion);
+    EXPECT_EQ(host.asked[0].text, NoInfoQuestion("Night Runner.zip"));
     EXPECT_EQ(host.asked[1].text,
-              "You can't add this add-on/car because there is no car base to choose from: none of the placeholders "
-              "is a stock NFS HP2 car.");
+              "You can't add the add-on/car in \"" + Package("Night Runner.zip") +
+                  "\" because there is no car base to choose from: none of the placeholders is a stock NFS HP2 car.");
     EXPECT_EQ(host.asked[1].title, "Error");
     EXPECT_EQ(host.asked[1].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
     ExpectNothingChanged();
@@ -298,7 +318,7 @@ TEST_F(AddCarTest, ADialogThatCannotBeMadeFailsTheCommandAndLeavesNothing) {
     EXPECT_EQ(refusal.refused, 1);
     ASSERT_EQ(host.asked.size(), 2u);
     EXPECT_EQ(host.asked[1].title, "Error");
-    EXPECT_THAT(host.asked[1].text, testing::StartsWith("The car could not be added."));
+    EXPECT_THAT(host.asked[1].text, testing::StartsWith(AddFailed("Night Runner.zip")));
     EXPECT_THAT(host.asked[1].text, HasSubstr("Could not create the window \"Add Car\""));
     EXPECT_TRUE(IsWindowEnabled(MainWindowHandle()));
     ExpectNothingChanged();
@@ -324,7 +344,7 @@ TEST_F(AddCarTest, AnsweringNoOrCancellingTheDialogLeavesNothingBehind) {
 
 struct RefusedCase {
     const char* package;
-    const char* message;
+    std::string message;
 };
 
 class RefusedPackages : public AddCarTest, public testing::WithParamInterface<RefusedCase> {};
@@ -341,9 +361,8 @@ TEST_P(RefusedPackages, GiveTheirMessageAndLeaveNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Packages, RefusedPackages,
-    testing::Values(RefusedCase{"text.vtz", "File is corrupt or damaged!"},
-                    RefusedCase{"base-F50.vtz",
-                                "You can't add this add-on/car because you do not have the car base for F50"}));
+    testing::Values(RefusedCase{"text.vtz", Corrupt("text.vtz")},
+                    RefusedCase{"base-F50.vtz", NoBase("base-F50.vtz", "F50")}));
 
 TEST_F(AddCarTest, FilesInAnArchiveFolderLandDirectlyInTheStoreFolder) {
     Pick("Harbour Cruiser.zip");
@@ -397,8 +416,7 @@ TEST_P(UnextractedPackages, AreNotAddedAndSayWhy) {
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].title, "Error");
     EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
-    EXPECT_THAT(host.asked[0].text, testing::StartsWith("The car could not be added."));
-    EXPECT_THAT(host.asked[0].text, HasSubstr("\"" + FixturePath(std::string("addon\\") + GetParam().package) + "\""));
+    EXPECT_THAT(host.asked[0].text, testing::StartsWith(AddFailed(GetParam().package)));
     EXPECT_THAT(host.asked[0].text, HasSubstr(GetParam().reason));
     ExpectNothingChanged();
 }
@@ -526,7 +544,7 @@ TEST_F(AddCarTest, ACarListThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].title, "Error");
     EXPECT_THAT(host.asked[0].text, HasSubstr("\"" + carList + "\""));
-    EXPECT_THAT(host.asked[0].text, testing::StartsWith("The car could not be added."));
+    EXPECT_THAT(host.asked[0].text, testing::StartsWith(AddFailed("Falcon GT Street.vtz")));
     ExpectNothingChanged();
 }
 
@@ -560,7 +578,7 @@ TEST_F(AddCarTest, ThePackageStaysAsItWasWhileTheCommandRuns) {
     host.answers = {IDNO};
     EXPECT_FALSE(AddCar(MainWindowHandle()));
     ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_EQ(host.asked[0].text, kNoInfoQuestion);
+    EXPECT_THAT(host.asked[0].text, HasSubstr("The file \"" + package + "\" does not have the required information"));
     EXPECT_THAT(failures, ElementsAre(ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION, ERROR_SHARING_VIOLATION));
     EXPECT_TRUE(Exists(package));
     ExpectNothingChanged();
@@ -604,11 +622,11 @@ TEST_F(AddCarTest, DroppedFilesAreAddedOneAfterAnotherAsAddCarWouldAddThem) {
 
     EXPECT_THAT(host.dialogRequests, IsEmpty());
     ASSERT_EQ(host.asked.size(), 3u);
-    EXPECT_EQ(host.asked[0].text, "File is corrupt or damaged!");
+    EXPECT_EQ(host.asked[0].text, Corrupt("text.vtz"));
     EXPECT_EQ(host.asked[0].title, "Error");
     EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
-    EXPECT_EQ(host.asked[1].text, kNoInfoQuestion);  // answered No
-    EXPECT_EQ(host.asked[2].text, "You can't add this add-on/car because you do not have the car base for F50");
+    EXPECT_EQ(host.asked[1].text, NoInfoQuestion("Night Runner.zip"));  // answered No
+    EXPECT_EQ(host.asked[2].text, NoBase("base-F50.vtz", "F50"));
     for (const AskedMessage& message : host.asked) EXPECT_EQ(message.owner, MainWindowHandle());
 
     std::vector<std::string> folders = StoreFolders();
@@ -620,6 +638,31 @@ TEST_F(AddCarTest, DroppedFilesAreAddedOneAfterAnotherAsAddCarWouldAddThem) {
     EXPECT_FALSE(NoticeVisible());
     EXPECT_EQ(std::count(notices.texts.begin(), notices.texts.end(), "Car added successfully."), 1);
     EXPECT_TRUE(GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+}
+
+// A dropped folder and a path that names nothing are refused, each with a
+// message that names it and says why; the packages among them are added.
+TEST_F(AddCarTest, DroppedFoldersAndMissingPathsAreRefusedByName) {
+    MakeFolders(temp / "Some Folder.vtz");
+    std::string folder = temp / "Some Folder.vtz", missing = temp / "Gone Car.vtz";
+    DropPaths({folder, Package("Falcon GT Street.vtz"), missing});
+
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].text, "\"" + folder + "\" is a folder, not a car package.");
+    EXPECT_EQ(host.asked[1].text, "\"" + missing + "\" was not found.");
+    for (const AskedMessage& message : host.asked) {
+        EXPECT_EQ(message.title, "Error");
+        EXPECT_EQ(message.style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    }
+    EXPECT_EQ(StoreFolders().size(), 1u);
+    EXPECT_THAT(TemporaryFiles(), IsEmpty());
+
+    // Named on the command line, they meet the same refusals.
+    host.asked.clear();
+    AddPackagesToMainWindow({missing, folder});
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].text, "\"" + missing + "\" was not found.");
+    EXPECT_EQ(host.asked[1].text, "\"" + folder + "\" is a folder, not a car package.");
 }
 
 TEST_F(AddCarTest, TwoDroppedPackagesBecomeTwoCars) {

@@ -8,6 +8,8 @@
 
 #include "database/CarDatabase.h"
 #include "support/FakeHost.h"
+#include "support/NestedWindow.h"
+#include "support/Pixels.h"
 #include "ui/AddInfoDriver.h"
 #include "ui/Layout.h"
 #include "ui/frmAddInfo.h"
@@ -203,6 +205,34 @@ TEST_F(AddInfoTest, OkWithoutANameKeepsTheDialogThenEnterAcceptsTheValuesAsTyped
     EXPECT_EQ(information.placeholder, 4);
 }
 
+// The blank-name message is a nested modal window: once it has gone, the name
+// box has the focus again, so typing goes on there instead of pressing a
+// button through its access key ("c" would press Cancel).
+TEST_F(AddInfoTest, TheFocusComesBackToTheNameBoxAfterTheBlankNameMessage) {
+    host.onAsk = [](const AskedMessage& message) { ShowNestedModalWindow(message.owner); };
+    HWND focusAfter = nullptr, nameBox = nullptr;
+    std::string typed;
+    AddInfoScript script({
+        [](HWND dialog) {
+            SetForegroundWindow(dialog);
+            SetFocus(Control(dialog, kTxtCN));
+            PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
+        },
+        [&](HWND dialog) {
+            focusAfter = GetFocus();
+            nameBox = Control(dialog, kTxtCN);
+            PostMessageA(GetFocus(), WM_CHAR, 'c', 1);
+        },
+        [&](HWND dialog) { typed = TextOf(Control(dialog, kTxtCN)); },
+    });
+    CarInformation information;
+    EXPECT_TRUE(ShowAddInfo(owner, information) || script.leftOpen);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(focusAfter, nameBox);
+    EXPECT_EQ(typed, "c");
+    EXPECT_TRUE(script.leftOpen) << "the key pressed a button";
+}
+
 TEST_F(AddInfoTest, EscapeAndTheCloseBoxCancelAndEachOpeningStartsEmpty) {
     CarInformation information;
     AddInfoScript accepted({[](HWND dialog) {
@@ -308,13 +338,45 @@ TEST_P(AddInfoDpiTest, IsLaidOutInTwipsAndCentredOnItsOwner) {
     EXPECT_NEAR(font.lfHeight, -8.25 * dpi / 72, 0.5);
     EXPECT_EQ(client.right, TwipsToPixels(3780, dpi));
     EXPECT_EQ(client.bottom, TwipsToPixels(2520, dpi));
-    EXPECT_EQ(box.left, TwipsToPixels(960, dpi));
+    // Moved right only when a label would touch it; the right edge stays.
+    EXPECT_GE(box.left, TwipsToPixels(960, dpi));
     EXPECT_EQ(box.top, TwipsToPixels(840, dpi));
-    EXPECT_EQ(box.right - box.left, TwipsToPixels(2715, dpi));
+    EXPECT_EQ(box.right, TwipsToPixels(960, dpi) + TwipsToPixels(2715, dpi));
     EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (ownerRect.left + ownerRect.right) / 2, 1);
     EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (ownerRect.top + ownerRect.bottom) / 2, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, AddInfoDpiTest, testing::Values(96, 120, 144));
+// The painted labels end clear of their boxes: the ink of "Car Name:" (its
+// colon last) stops a few pixels before the box's edge.
+TEST_P(AddInfoDpiTest, TheLabelsInkEndsBeforeItsBox) {
+    int dpi = GetParam();
+    struct Gap {
+        const char* label;
+        int box;
+        int inkEnd = -1, boxLeft = 0;
+    };
+    std::vector<Gap> gaps = {{"Car Name:", kTxtCN}, {"Author:", kTxtCAuthor}, {"Replaces:", kCboReplaces}};
+    AddInfoScript script({[&](HWND dialog) {
+        SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ClientPixels pixels(dialog);
+        for (Gap& gap : gaps) {
+            HWND label = FindWindowExA(dialog, nullptr, "STATIC", gap.label);
+            ASSERT_NE(label, nullptr) << gap.label;
+            RECT box = PlaceInParent(Control(dialog, gap.box)), line = PlaceInParent(label);
+            RECT area{0, line.top, box.left, line.bottom};
+            gap.inkEnd = pixels.InkBox(area, IsDarkInk).right;
+            gap.boxLeft = box.left;
+        }
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+    }});
+    CarInformation information;
+    ShowAddInfo(owner, information, dpi);
+    for (const Gap& gap : gaps) {
+        EXPECT_GT(gap.inkEnd, 0) << gap.label << " shows no ink";
+        EXPECT_LE(gap.inkEnd + 2, gap.boxLeft) << gap.label << " at " << dpi << " DPI";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, AddInfoDpiTest, testing::Values(96, 120, 144, 192));
 
 }  // namespace

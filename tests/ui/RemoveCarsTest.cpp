@@ -13,6 +13,7 @@
 #include "operations/JournalFormat.h"
 #include "support/DialogScript.h"
 #include "support/FakeHost.h"
+#include "support/NestedWindow.h"
 #include "support/Pointer.h"
 #include "support/SampleGame.h"
 #include "support/Texts.h"
@@ -230,6 +231,85 @@ TEST_F(RemoveCarsTest, AFileThatCannotBeWrittenLeavesBothAsTheyWere) {
     EXPECT_FALSE(Exists(sample.app + kJournalFile));
     EXPECT_TRUE(Exists(sample.app + "cardata\\car00001"));
     EXPECT_EQ(gCars.Count(), 5);
+}
+
+// The dialog's message boxes are nested modal windows: once each has gone, a
+// control of the dialog has the focus again, not the dialog itself.
+TEST_F(RemoveCarsTest, AControlHasTheFocusAfterEachMessageBox) {
+    Hold({1, 4, 3}, {1, 4, 3});  // Falcon GT (row 0) is in use
+    host.onAsk = [](const AskedMessage& message) { ShowNestedModalWindow(message.owner); };
+    host.answers = {IDOK, IDNO};
+    std::vector<bool> controlFocused;
+    auto noteFocus = [&](HWND dialog) {
+        HWND focus = GetFocus();
+        controlFocused.push_back(focus && IsChild(dialog, focus));
+    };
+    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
+                                                   HWND list = GetDlgItem(dialog, kRemoveCarsList);
+                                                   SetForegroundWindow(dialog);
+                                                   SetFocus(list);
+                                                   SelectListRow(list, 0);
+                                                   ClickButton(dialog, kCmdRemove);  // in use: a message
+                                               },
+                                               [&](HWND dialog) {
+                                                   noteFocus(dialog);
+                                                   SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 1);
+                                                   ClickButton(dialog, kCmdRemove);  // the question, answered No
+                                               },
+                                               [&](HWND dialog) {
+                                                   noteFocus(dialog);
+                                                   ClickButton(dialog, kCmdRemoveClose);
+                                               }});
+    OpenFromSystemMenu();
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_THAT(controlFocused, ElementsAre(true, true)) << "after each message, a control of the dialog has the focus";
+}
+
+// A car whose store folder cannot be deleted leaves the list; the message says
+// that once, and what is left: its files, which the next start deletes.
+TEST_F(RemoveCarsTest, AFolderThatCannotBeDeletedIsReportedAsOneThing) {
+    std::string held = sample.app + "cardata\\car00001\\held.tex";
+    WriteFile(held, "held");
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    host.answers = {IDYES};
+    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
+        SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
+        ClickButton(dialog, kCmdRemove);
+        ClickButton(dialog, kCmdRemoveClose);
+    }});
+    OpenFromSystemMenu();
+    CloseHandle(holder);
+
+    ASSERT_EQ(host.asked.size(), 2u);
+    const std::string& text = host.asked[1].text;
+    EXPECT_THAT(text, testing::StartsWith("\"Falcon GT\" was removed from the car list, but its files are still in "
+                                          "the car store."));
+    EXPECT_THAT(text, HasSubstr("Vantrell deletes it when it next starts."));
+    EXPECT_THAT(text, testing::Not(HasSubstr("could not be removed")));
+    EXPECT_EQ(gCars.Count(), 4);
+}
+
+// With enough cars for a vertical scroll bar, the columns still fit beside
+// it: no horizontal scroll bar hides a row.
+TEST_F(RemoveCarsTest, TheColumnsFitBesideTheScrollBar) {
+    for (int k = 0; k < 30; ++k) gCars.Add({"Extra " + std::to_string(k), "Someone", "f50", "car0100" + std::to_string(k)});
+    DWORD style = 0;
+    int columns = 0, room = 0;
+    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, kRemoveCarsList);
+        style = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE));
+        for (int column = 0; column < 3; ++column)
+            columns += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
+        RECT client;
+        GetClientRect(list, &client);
+        room = client.right;
+        ClickButton(dialog, kCmdRemoveClose);
+    }});
+    OpenFromSystemMenu();
+    EXPECT_TRUE(style & WS_VSCROLL);
+    EXPECT_FALSE(style & WS_HSCROLL);
+    EXPECT_LE(columns, room);
 }
 
 }  // namespace
