@@ -8,6 +8,7 @@
 #include "database/DatabaseFormat.h"
 #include "database/DataFolder.h"
 #include "game/GameInstall.h"
+#include "operations/DatabaseChange.h"
 #include "operations/Recovery.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
@@ -81,7 +82,8 @@ void Main(const std::string& exeFolder, const StartupArguments& arguments) {
         EnsureGameCd();
         OfferAdministratorRestart(ArgumentText(arguments));
         decisions = DecideStartup(gAppDir, arguments.config);
-        RunDatabaseStage(decisions.generate);
+        RedoInterruptedDatabaseChange();
+        RunDatabaseStage(decisions.generate, CommitDatabaseFiles);
         RecoverInterruptedWork(decisions.generate);
         RunWindowStage();
     } catch (const std::exception& failure) {

@@ -6,6 +6,7 @@
 #include "archive/CodePage.h"
 #include "archive/ExtractionFiles.h"
 #include "platform/Errors.h"
+#include "platform/FileSteps.h"
 #include "platform/ScopedHandles.h"
 
 namespace {
@@ -50,10 +51,15 @@ public:
         : file_(file), temporary_(std::move(temporary)), path_(std::move(path)) {}
     ~Win32Output() override {
         file_.Close();
-        if (!committed_) DeleteFileA(temporary_.c_str());
+        if (committed_) return;
+        AnnounceFileStep(FileStep::DeleteFile, temporary_);
+        DeleteFileA(temporary_.c_str());
     }
     bool Write(const void* data, size_t count, std::string& reason) override {
         DWORD written = 0;
+        // One step for the whole file: its pieces reach the disk together or not at all.
+        if (!announced_) AnnounceFileStep(FileStep::WriteFile, temporary_);
+        announced_ = true;
         if (!WriteFile(file_.get(), data, static_cast<DWORD>(count), &written, nullptr) || written != count) {
             reason = Reason();
             return false;
@@ -65,6 +71,7 @@ public:
         if (DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16), static_cast<WORD>(dosDateTime), &local) &&
             LocalFileTimeToFileTime(&local, &universal))
             SetFileTime(file_.get(), nullptr, nullptr, &universal);  // a nonsense date is left as it is
+        AnnounceFileStep(FileStep::Rename, path_, temporary_);
         if (!file_.Close() || !MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             reason = Reason();
             return false;
@@ -78,6 +85,7 @@ private:
     std::string temporary_;
     std::string path_;
     bool committed_ = false;
+    bool announced_ = false;
 };
 
 class Win32Files final : public ExtractionFiles {
@@ -95,6 +103,7 @@ public:
     }
     bool Exists(const std::string& path) override { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
     bool MakeFolder(const std::string& path, std::string& reason) override {
+        AnnounceFileStep(FileStep::CreateFolder, path);
         if (CreateDirectoryA(path.c_str(), nullptr)) return true;
         DWORD error = GetLastError();
         DWORD attributes = GetFileAttributesA(path.c_str());
@@ -105,6 +114,7 @@ public:
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path, std::string& reason) override {
         std::string folder = path.substr(0, LastSeparator(path));
         char temporary[MAX_PATH];
+        AnnounceFileStep(FileStep::CreateFile, folder + "\\vtz*.tmp");
         if (!GetTempFileNameA(folder.c_str(), "vtz", 0, temporary)) {
             reason = Reason();
             return nullptr;

@@ -58,7 +58,11 @@ OneBasedTable<CarEntry> ReadCarList() {
 
 }  // namespace
 
-void GenerateCarDatabase() {
+void ReplaceEachFile(const DatabaseFiles& files) {
+    for (const auto& [name, content] : files) ReplaceFileContent(gAppDir + name, content);
+}
+
+void GenerateCarDatabase(const DatabaseFilesWriter& write) {
     ShowStatus("Generating data for cars...");
     CreateCarStore();
     std::vector<std::string> folders = StockCarFoldersOnCd();
@@ -69,9 +73,9 @@ void GenerateCarDatabase() {
         carList += CarRecordText({StockCarName(folder), "EA", folder, kStockDataFolder});
         assignment.Add({folder, static_cast<short>(k)});
     }
-    ReplaceFileContent(gAppDir + kPlaceholderListFile, PlaceholderListText(folders));
-    ReplaceFileContent(gAppDir + kCarListFile, carList);
-    ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(assignment));
+    write({{kPlaceholderListFile, PlaceholderListText(folders)},
+           {kCarListFile, carList},
+           {kAssignmentFile, AssignmentFileText(assignment)}});
 }
 
 void LoadCarDatabase() {
@@ -99,7 +103,7 @@ int PlaceholderIndex(const std::string& folder) {
     return 0;
 }
 
-void RunDatabaseStage(bool generate) {
-    if (generate) GenerateCarDatabase();
+void RunDatabaseStage(bool generate, const DatabaseFilesWriter& write) {
+    if (generate) GenerateCarDatabase(write);
     LoadCarDatabase();
 }

@@ -1,16 +1,29 @@
 #pragma once
 // The car database: which placeholders the game has, which cars are known and
 // which car each placeholder holds.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "database/CarEntries.h"
 
 extern OneBasedTable<PlaceholderEntry> gPlaceholders;
 extern OneBasedTable<PlaceholderEntry> gAppliedPlaceholders;
 extern OneBasedTable<CarEntry> gCars;
 
+// Database files that change together, each with its new whole content: file name, content.
+using DatabaseFiles = std::vector<std::pair<std::string, std::string>>;
+// Writes database files that change together.
+using DatabaseFilesWriter = std::function<void(const DatabaseFiles&)>;
+// Replaces each file's content in turn (ReplaceFileContent): a crash between
+// two leaves them apart.
+void ReplaceEachFile(const DatabaseFiles& files);
+
 // Writes the three database files afresh from the game CD's stock car folders,
-// every placeholder holding its own stock car; creates "cardata" and
-// "cardata\blank" when no "cardata" exists.
-void GenerateCarDatabase();
+// every placeholder holding its own stock car, through `write`; creates
+// "cardata" and "cardata\blank" when no "cardata" exists.
+void GenerateCarDatabase(const DatabaseFilesWriter& write = ReplaceEachFile);
 // Fills gPlaceholders, gCars and gAppliedPlaceholders from the files; throws
 // DatabaseError (and leaves the tables as they were) when they are damaged.
 void LoadCarDatabase();
@@ -22,4 +35,4 @@ bool HasPendingChanges();
 int PlaceholderIndex(const std::string& folder);
 
 // Start-up's database stage: generate when asked, then load.
-void RunDatabaseStage(bool generate);
+void RunDatabaseStage(bool generate, const DatabaseFilesWriter& write = ReplaceEachFile);

@@ -90,6 +90,12 @@ std::string CarRecordText(const CarEntry& car) {
     return Line(car.Name) + Line(car.Author) + Line(car.Base) + Line(car.DataFolder);
 }
 
+std::string CarListText(const OneBasedTable<CarEntry>& cars) {
+    std::string text;
+    for (int k = 1; k <= cars.Count(); ++k) text += CarRecordText(cars(k));
+    return text;
+}
+
 std::string AssignmentFileText(const OneBasedTable<PlaceholderEntry>& placeholders) {
     std::string text;
     for (int i = 1; i <= placeholders.Count(); ++i)

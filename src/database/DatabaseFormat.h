@@ -19,6 +19,8 @@ bool IsPlainFolderName(const std::string& name);
 std::string PlaceholderListText(const std::vector<std::string>& folders);
 // The four lines of one car: name, author, base, data folder.
 std::string CarRecordText(const CarEntry& car);
+// The records of every car, in table order.
+std::string CarListText(const OneBasedTable<CarEntry>& cars);
 // "<folder>=<car index>" for each placeholder, in table order.
 std::string AssignmentFileText(const OneBasedTable<PlaceholderEntry>& placeholders);
 

@@ -159,15 +159,29 @@ void AddonInstall::FailExtraction(const std::string& package) {
     throw std::runtime_error(ExtractionFailure(package, cUZ->Problems()));
 }
 
+// The cars of the list on disk, so that a car that another copy of the
+// program added since this one loaded stays; the loaded cars when the file
+// cannot be understood.
+OneBasedTable<CarEntry> CarsOnDisk(const std::string& path, const std::string& text) {
+    try {
+        return ParseCarList(text, path);
+    } catch (const DatabaseError&) {
+        return gCars;
+    }
+}
+
 // Puts the record at the end of the car list in one step, once the car's
 // files are on disk, and reloads gCars; when the list cannot be read back, the
-// file gets its old content again.
+// file gets its old content again. Every record is written afresh, each line
+// with its CR LF.
 void AddonInstall::AddToCarList(const NewCar& car, const std::string& folderName) {
     FlushFolderFiles(storeFolder_.Path());
     std::string carList = gAppDir + kCarListFile;
     bool existed = !NothingAt(carList);
     std::string before = existed ? ReadWholeFile(carList) : std::string();
-    ReplaceFileContent(carList, before + CarRecordText({car.name, car.author, car.base, folderName}));
+    OneBasedTable<CarEntry> cars = existed ? CarsOnDisk(carList, before) : gCars;
+    cars.Add({car.name, car.author, car.base, folderName});
+    ReplaceFileContent(carList, CarListText(cars));
     try {
         LoadCarList();
     } catch (...) {

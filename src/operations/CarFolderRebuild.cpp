@@ -16,6 +16,7 @@
 #include "platform/DiskFlush.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/FileSteps.h"
 #include "platform/Listing.h"
 #include "platform/Notices.h"
 #include "platform/ScopedHandles.h"
@@ -101,6 +102,13 @@ void ForgetSwap(const Folders& folders, std::optional<short> from, short car) {
     }
 }
 
+// The system's error code when the old folder cannot be renamed back in place.
+DWORD PutOldFolderBack(const Folders& folders) {
+    AnnounceFileStep(FileStep::Rename, folders.game, folders.old);
+    return MoveFileExA(folders.old.c_str(), folders.game.c_str(), MOVEFILE_WRITE_THROUGH) ? ERROR_SUCCESS
+                                                                                           : GetLastError();
+}
+
 // Puts the fresh folder in the game folder's place. On failure the game
 // folder is back as it was and the fresh one is gone; when even putting it
 // back fails, the journal stays for the next start to finish.
@@ -122,9 +130,8 @@ void SwapIn(const Folders& folders, std::optional<short> from, short car) {
         if (hadGameFolder) RenameFolder(folders.game, folders.old);
         RenameFolder(folders.fresh, folders.game);
     } catch (const std::exception& failure) {
-        if (hadGameFolder && !FolderExists(folders.game) &&
-            !MoveFileExA(folders.old.c_str(), folders.game.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            DWORD code = GetLastError();
+        DWORD code = hadGameFolder && !FolderExists(folders.game) ? PutOldFolderBack(folders) : ERROR_SUCCESS;
+        if (code != ERROR_SUCCESS) {
             throw std::runtime_error(std::string(failure.what()) + "\r\n\r\nThe old car folder could not be put back: " +
                                      SystemError("Could not rename the folder \"" + folders.old + "\" to",
                                                  folders.game, code)
@@ -145,8 +152,14 @@ void RebuildCarFolder(int i, short car) {
     std::optional<short> from;
     if (applied.CarIndex >= 1 && applied.CarIndex <= gCars.Count()) from = applied.CarIndex;
     CheckSources(folders, car);
-    // Until the swap is named, only the journal can tell that the game folder's content is not known.
-    if (!from) WriteJournal(gAppDir, FolderRebuild{folders.name, car});
+    // A swap that failed before may have left the old folder aside as the only copy of the car.
+    if (!FolderExists(folders.game) && FolderExists(folders.old)) RenameFolder(folders.old, folders.game);
+    // Until the swap is named, only the journal can tell that the game folder's
+    // content is not known; a journal left naming an earlier swap no longer holds.
+    if (!from)
+        WriteJournal(gAppDir, FolderRebuild{folders.name, car});
+    else
+        ClearJournal(gAppDir);
     DeleteFolderTreeIfThere(folders.fresh);
     DeleteFolderTreeIfThere(folders.old);
     BuildFreshFolder(folders, car);

@@ -1,6 +1,5 @@
 #include "operations/CarStoreRemoval.h"
 
-#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,17 +10,11 @@
 #include "database/CarTableEdits.h"
 #include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
+#include "operations/DatabaseChange.h"
 #include "operations/Journal.h"
 #include "operations/Leftovers.h"
-#include "platform/TextFile.h"
 
 namespace {
-
-std::string CarListText(const OneBasedTable<CarEntry>& cars) {
-    std::string text;
-    for (int k = 1; k <= cars.Count(); ++k) text += CarRecordText(cars(k));
-    return text;
-}
 
 // Only a folder that Add Car made and that no other record names goes with the car.
 bool FolderGoesWithCar(const std::string& folder, const OneBasedTable<CarEntry>& kept) {
@@ -31,52 +24,19 @@ bool FolderGoesWithCar(const std::string& folder, const OneBasedTable<CarEntry>&
     return true;
 }
 
-using FileContents = std::vector<std::pair<std::string, std::string>>;
-
-// The files already replaced get back what they held, and the journal goes;
-// when that fails too, the journal stays and the next start finishes the
-// removal instead.
-void TakeBack(const FileContents& replacedBefore) {
-    try {
-        for (const auto& [name, content] : replacedBefore) ReplaceFileContent(gAppDir + name, content);
-        ClearJournal(gAppDir);
-    } catch (const std::exception&) {
-    }
-}
-
-FileContents CurrentContents(const FileContents& files) {
-    FileContents current;
-    for (const auto& [name, content] : files) current.emplace_back(name, ReadWholeFile(gAppDir + name));
-    return current;
-}
-
-// Each file of the change gets its new content; on a failure the ones already
-// replaced get their `before` content back before the failure goes on.
-void ReplaceFiles(const FileContents& files, const FileContents& before) {
-    for (std::size_t at = 0; at < files.size(); ++at) {
-        try {
-            ReplaceFileContent(gAppDir + files[at].first, files[at].second);
-        } catch (...) {
-            TakeBack(FileContents(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(at)));
-            throw;
-        }
-    }
-}
-
 }  // namespace
 
 void RemoveAddonCar(int car) {
     OneBasedTable<CarEntry> cars = CarsWithout(gCars, car);
     OneBasedTable<PlaceholderEntry> chosen = RenumberedWithout(gPlaceholders, car);
     OneBasedTable<PlaceholderEntry> applied = RenumberedWithout(gAppliedPlaceholders, car);
-    // The assignment file holds what the game holds: the applied cars.
-    DatabaseCommit commit{{{kCarListFile, CarListText(cars)}, {kAssignmentFile, AssignmentFileText(applied)}}, {}};
+    // The assignment file holds what the game holds: the applied cars. It goes
+    // first: renumbering only lowers numbers, so it loads with either car list.
+    DatabaseCommit commit{{{kAssignmentFile, AssignmentFileText(applied)}, {kCarListFile, CarListText(cars)}}, {}};
     std::string folder = gCars(car).DataFolder;
     if (FolderGoesWithCar(folder, cars)) commit.removedStoreFolders.push_back(folder);
 
-    FileContents before = CurrentContents(commit.files);
-    WriteJournal(gAppDir, commit);
-    ReplaceFiles(commit.files, before);
+    WriteDatabaseChange(commit);
     gCars = cars;
     gPlaceholders = chosen;
     gAppliedPlaceholders = applied;

@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/FileSteps.h"
 #include "platform/TextFile.h"
 
 std::optional<JournalEntry> ReadJournal(const std::string& appDir) {
@@ -23,6 +24,7 @@ void WriteJournal(const std::string& appDir, const JournalEntry& entry) {
 
 void ClearJournal(const std::string& appDir) {
     std::string path = appDir + kJournalFile;
+    AnnounceFileStep(FileStep::DeleteFile, path);
     if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
         ThrowLastError("Could not delete", path);
 }

@@ -12,6 +12,7 @@
 #include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
+#include "operations/DatabaseChange.h"
 #include "operations/Journal.h"
 #include "operations/Leftovers.h"
 #include "operations/RecoveryPlan.h"
@@ -129,7 +130,7 @@ void Execute(const RecoveryAction& action, DeletionFailures& failures) {
         case RecoveryStep::Record: RecordCar(action.name, action.car); break;
         case RecoveryStep::Rebuild: RebuildFolder(action.name, action.car); break;
         case RecoveryStep::RemoveStoreFolder: DeleteRubbish({Leftover::Place::Store, action.name}, failures); break;
-        case RecoveryStep::WriteFile: ReplaceFileContent(gAppDir + action.name, action.content); break;
+        case RecoveryStep::WriteFile: WriteDatabaseFile(action.name, action.content); break;
     }
 }
 

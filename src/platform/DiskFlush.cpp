@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/Errors.h"
+#include "platform/FileSteps.h"
 #include "platform/Listing.h"
 #include "platform/ScopedHandles.h"
 #include "platform/Text.h"
@@ -10,6 +11,7 @@
 namespace {
 
 void FlushFile(const std::string& path) {
+    AnnounceFileStep(FileStep::FlushFile, path);
     // Write access is what the flush asks for; the file itself is not changed.
     ScopedFile file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/FileSteps.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
 #include "platform/Text.h"
@@ -25,6 +26,7 @@ std::string EntryForm(const std::string& path) {
 }
 
 void MakeNormal(const std::string& path) {
+    AnnounceFileStep(FileStep::SetAttributes, path);
     if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL))
         ThrowLastError("Could not clear the attributes of", path);
 }
@@ -34,15 +36,18 @@ void MakeNormal(const std::string& path) {
 void MakeFolderWritable(const std::string& path) {
     DWORD attributes = GetFileAttributesA(EntryForm(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return;
+    AnnounceFileStep(FileStep::SetAttributes, path);
     if (!SetFileAttributesA(EntryForm(path).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
         ThrowLastError("Could not clear the attributes of", path);
 }
 
 void DeleteOneFile(const std::string& path) {
+    AnnounceFileStep(FileStep::DeleteFile, path);
     if (!DeleteFileA(path.c_str())) ThrowLastError("Could not delete", path);
 }
 
 void RemoveFolder(const std::string& path) {
+    AnnounceFileStep(FileStep::RemoveFolder, path);
     if (!RemoveDirectoryA(path.c_str())) ThrowLastError("Could not remove the folder", path);
 }
 
@@ -164,9 +169,13 @@ int DrawFreeNumber(const std::function<bool(int)>& isFree) {
     return -1;
 }
 
-void DeleteFileQuietly(const std::string& path) { DeleteFileA(path.c_str()); }
+void DeleteFileQuietly(const std::string& path) {
+    AnnounceFileStep(FileStep::DeleteFile, path);
+    DeleteFileA(path.c_str());
+}
 
 void CopyOneFile(const std::string& from, const std::string& to) {
+    AnnounceFileStep(FileStep::CopyFile, to, from);
     if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) ThrowLastError("Could not copy \"" + from + "\" to", to);
 }
 
@@ -178,16 +187,19 @@ bool FolderExists(const std::string& path) {
 }
 
 void CreateFolder(const std::string& path) {
+    AnnounceFileStep(FileStep::CreateFolder, path);
     if (!CreateDirectoryA(path.c_str(), nullptr)) ThrowLastError("Could not create the folder", path);
 }
 
 bool CreateFolderIfFree(const std::string& path, const std::string& failureAction) {
+    AnnounceFileStep(FileStep::CreateFolder, path);
     if (CreateDirectoryA(path.c_str(), nullptr)) return true;
     if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
     ThrowLastError(failureAction, path);
 }
 
 void RenameFolder(const std::string& from, const std::string& to) {
+    AnnounceFileStep(FileStep::Rename, EntryForm(to), EntryForm(from));
     if (!MoveFileExA(EntryForm(from).c_str(), EntryForm(to).c_str(), MOVEFILE_WRITE_THROUGH))
         ThrowLastError("Could not rename the folder \"" + from + "\" to", to);
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/Errors.h"
+#include "platform/FileSteps.h"
 #include "platform/ScopedHandles.h"
 #include "platform/Text.h"
 
@@ -97,6 +98,7 @@ bool IsLinkPath(const std::string& path) {
 
 void RemoveLink(const std::string& path, bool folder) {
     CheckLinkRemovable(path);
+    AnnounceFileStep(folder ? FileStep::RemoveFolder : FileStep::DeleteFile, path);
     if (!(folder ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str())))
         ThrowLastError(folder ? "Could not remove the folder" : "Could not delete", path);
 }

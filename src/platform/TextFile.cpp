@@ -4,16 +4,19 @@
 
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/FileSteps.h"
 #include "platform/ScopedHandles.h"
 
 namespace {
 
 void WriteAll(HANDLE file, const std::string& content, const std::string& path) {
     DWORD written = 0;
+    AnnounceFileStep(FileStep::WriteFile, path);
     if (!content.empty() &&
         (!WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
          written != content.size()))
         ThrowLastError("Could not write", path);
+    AnnounceFileStep(FileStep::FlushFile, path);
     if (!FlushFileBuffers(file)) ThrowLastError("Could not write", path);
 }
 
@@ -37,6 +40,7 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
     std::string temporary = path + ".new";
     TempPath written;
     {
+        AnnounceFileStep(FileStep::CreateFile, temporary);
         ScopedFile file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsValid()) ThrowLastError("Could not create", temporary);
@@ -44,6 +48,7 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
         written = TempPath(temporary, TempPath::Kind::File);
         WriteAll(file.get(), content, temporary);
     }
+    AnnounceFileStep(FileStep::Rename, path, temporary);
     if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         ThrowLastError("Could not replace", path);
     written.Keep();  // it is the file now

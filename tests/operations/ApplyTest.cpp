@@ -8,6 +8,7 @@
 #include "game/GameInstall.h"
 #include "operations/Apply.h"
 #include "operations/CarFolderRebuild.h"
+#include "operations/Journal.h"
 #include "platform/Errors.h"
 #include "support/FakeHost.h"
 #include "support/LockedFile.h"
@@ -231,6 +232,33 @@ TEST_F(ApplyTest, LinkInTheGameFolderNeverCostsWhatItNames) {
     EXPECT_THAT(EntriesIn(sample.game + "cars"), ElementsAre("911t", "f50", "xkr"));
     EXPECT_EQ(ReadFile(outside), "keep");
     RunUnixCommand("rm -f '" + UnixPath(link) + "'", sample.app);
+}
+
+// A swap whose old folder could not be put back leaves it aside, the only copy
+// of the car the game held, with the journal naming the swap. Applying again
+// puts it back before anything else; a retry that fails then leaves the game
+// folder as it was.
+TEST_F(ApplyTest, ARetryAfterTheOldFolderStayedAsideKeepsIt) {
+    auto stock = FolderContents(sample.GameCar("f50"));
+    ASSERT_TRUE(MoveFileA(sample.GameCar("f50").c_str(), (sample.GameCar("f50") + ".vantrell-old").c_str()));
+    WriteFile(sample.GameCar("f50") + ".vantrell-new\\skin00.tga", "Falcon skin");
+    WriteJournal(sample.app, FolderSwap{"f50", 2, 4});
+    Choose(2, 4);
+    {
+        LockedFile lock(sample.app + "cardata\\car00001\\skin00.tga");
+        ASSERT_TRUE(lock.IsOpen());
+        EXPECT_THROW(ApplyChanges(), std::exception);
+    }
+
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
+    EXPECT_THAT(EntriesIn(sample.game + "cars"), ElementsAre("911t", "f50", "xkr"));
+    EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 2);
+
+    // Once the file is let go, the retry goes through.
+    ApplyChanges();
+    EXPECT_THAT(FilesIn(sample.GameCar("f50")), ElementsAre("body.geo", "car.ini", "falcon.geo", "skin00.tga"));
+    EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 4);
+    EXPECT_FALSE(Exists(sample.app + "vantrell.journal"));
 }
 
 TEST_F(ApplyTest, RunWithoutChangesStartsTheGameAtOnce) {

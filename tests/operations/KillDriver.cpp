@@ -4,15 +4,20 @@
 //                                            add-on, after 150 spare add-ons that no placeholder uses
 //   kill_driver apply   GAME CD APP          every placeholder to its other car, as Apply Changes does
 //   kill_driver add-car GAME CD APP PACKAGE  Add Car with the package picked in the file dialog
-//   kill_driver remove  GAME CD APP          Remove Add-on Cars on the first 10 add-ons that no placeholder uses
+//   kill_driver remove  GAME CD APP [COUNT]  Remove Add-on Cars on the first COUNT (10) add-ons that no placeholder uses
+//   kill_driver generate GAME CD APP         start-up with -config: the database generated afresh, then loaded
 //   kill_driver damage  GAME CD APP          changes car folders by hand: a file deleted, one overwritten,
 //                                            one added, a folder deleted (every placeholder 1, 3, 5, 7 mod 8)
 //   kill_driver repair  GAME CD APP          Check Car Folders, then Repair of every folder it lists
 //   kill_driver recover GAME CD APP          start-up up to the main window: load, then recovery
 //   kill_driver check   GAME CD APP PACKAGE_FILES KEPT [damaged]
-//       start-up as "recover", then prints "missing M mixed X records R unloadable U leftovers L";
-//       with "damaged", a folder as "damage" left it is no fault (a repair may not have reached it)
+//       start-up as "recover", then prints "missing M mixed X records R unloadable U leftovers L lockouts K"
+//       (unloadable: the database did not load; lockouts: start-up did not reach the main window).
+//       KEPT is a store folder that no record names and that must stay; "*" lets every unnamed one
+//       stay, as after -config. With "damaged", a folder as "damage" left it is no fault (a repair
+//       may not have reached it).
 // Folders end with a backslash. "go" is printed when the work to be killed begins.
+// Every mode can also be ended before any file step (tests/operations/CrashSteps.h).
 // Message boxes answer as the tests' host answers them (OK; Cancel to the CD
 // prompt) and the check prints them; pauses take no time.
 #include <windows.h>
@@ -33,6 +38,8 @@
 #include "operations/Apply.h"
 #include "operations/CarFolderCheck.h"
 #include "operations/CarStoreRemoval.h"
+#include "operations/CrashSteps.h"
+#include "operations/DatabaseChange.h"
 #include "operations/Journal.h"
 #include "operations/Leftovers.h"
 #include "operations/Recovery.h"
@@ -125,10 +132,10 @@ int FirstUnusedAddon() {
     return 0;
 }
 
-void RemoveUnusedAddons() {
+void RemoveUnusedAddons(int removals) {
     LoadCarDatabase();
     Go();
-    for (int removal = 0; removal < kRemovalsPerRun; ++removal)
+    for (int removal = 0; removal < removals; ++removal)
         if (int car = FirstUnusedAddon()) RemoveAddonCar(car);
 }
 
@@ -188,7 +195,7 @@ void RepairAll() {
 }
 
 struct Faults {
-    int missing = 0, mixed = 0, recordsWrong = 0, unloadable = 0, leftovers = 0;
+    int missing = 0, mixed = 0, recordsWrong = 0, unloadable = 0, leftovers = 0, lockouts = 0;
 };
 
 // With `damaged`, a folder as "damage" left it counts as right: a repair may not have reached it.
@@ -218,6 +225,7 @@ void CheckPlaceholders(Faults& faults, bool damaged) {
 // Every car's store folder is whole; no store folder but the kept one lies
 // unnamed; nothing of ours is left in the game or beside the database.
 void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& kept, Faults& faults) {
+    bool anyKept = kept == "*";
     std::vector<std::string> named = {"blank", kept};
     int lastPackageCar = 0;
     for (int k = 1; k <= gCars.Count(); ++k) {
@@ -238,12 +246,12 @@ void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& 
             ++faults.mixed;
         }
     }
-    if (!Exists(gAppDir + "cardata\\" + kept + "\\keep.txt")) {
+    if (!anyKept && !Exists(gAppDir + "cardata\\" + kept + "\\keep.txt")) {
         std::printf("touched: %s\n", kept.c_str());
         ++faults.missing;
     }
     for (const std::string& name : EntriesIn(gAppDir + "cardata\\"))
-        if (std::find(named.begin(), named.end(), name) == named.end()) {
+        if (!anyKept && std::find(named.begin(), named.end(), name) == named.end()) {
             std::printf("leftover: cardata\\%s\n", name.c_str());
             ++faults.leftovers;
         }
@@ -260,28 +268,34 @@ void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& 
         }
 }
 
-// Start-up as the program does it before its main window shows.
-bool StartUp() {
+// Start-up as the program does it before its main window shows: true when
+// it gets there; a database that does not load counts in `unloadable`, any
+// other failure in `lockouts`.
+bool StartUp(Faults& faults) {
+    bool loaded = false;
     try {
+        RedoInterruptedDatabaseChange();
         LoadCarDatabase();
+        loaded = true;
         RecoverInterruptedWork(false);
         return true;
     } catch (const std::exception& failure) {
         std::printf("start-up failed: %s\n", failure.what());
-        return false;
+    } catch (const ProgramEnded&) {
+        std::printf("start-up ended the program\n");
     }
+    ++(loaded ? faults.lockouts : faults.unloadable);
+    return false;
 }
 
 int Check(const std::string& packageFiles, const std::string& kept, bool damaged) {
     Faults faults;
-    if (!StartUp()) {
-        ++faults.unloadable;
-    } else {
+    if (StartUp(faults)) {
         CheckPlaceholders(faults, damaged);
         CheckStoreAndLeftovers(packageFiles, kept, faults);
     }
-    std::printf("missing %d mixed %d records %d unloadable %d leftovers %d\n", faults.missing, faults.mixed,
-                faults.recordsWrong, faults.unloadable, faults.leftovers);
+    std::printf("missing %d mixed %d records %d unloadable %d leftovers %d lockouts %d\n", faults.missing,
+                faults.mixed, faults.recordsWrong, faults.unloadable, faults.leftovers, faults.lockouts);
     return 0;
 }
 
@@ -290,6 +304,7 @@ int Check(const std::string& packageFiles, const std::string& kept, bool damaged
 int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     InstallNoticeBoard(&StatusNoticeBoard());
+    CrashAtFileStepAsAsked();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 4) {
         std::fprintf(stderr,
@@ -311,15 +326,21 @@ int main(int argc, char** argv) {
             host.pickedFile = args[4];
             Go();
             AddCar(nullptr);
-        } else if (mode == "remove") {
-            RemoveUnusedAddons();
+        } else if (mode == "remove" && args.size() <= 5) {
+            RemoveUnusedAddons(args.size() == 5 ? std::stoi(args[4]) : kRemovalsPerRun);
+        } else if (mode == "generate") {
+            Go();
+            RedoInterruptedDatabaseChange();
+            RunDatabaseStage(true, CommitDatabaseFiles);
+            RecoverInterruptedWork(true);
         } else if (mode == "damage") {
             DamageFolders();
         } else if (mode == "repair") {
             RepairAll();
         } else if (mode == "recover") {
             Go();
-            return StartUp() ? 0 : 1;
+            Faults faults;
+            return StartUp(faults) ? 0 : 1;
         } else if (mode == "check" && (args.size() == 6 || (args.size() == 7 && args[6] == "damaged"))) {
             int result = Check(args[4], args[5], args.size() == 7);
             for (const AskedMessage& message : host.asked)

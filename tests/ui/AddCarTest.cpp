@@ -390,6 +390,34 @@ TEST_F(AddCarTest, TwoAdditionsGetTwoStoreFoldersAndFourLinesEach) {
     EXPECT_NE(gCars(carsBefore + 1).DataFolder, gCars(carsBefore + 2).DataFolder);
 }
 
+// Start-up loads a car list whose last line has no CR LF; Add Car adds to it
+// and writes every record whole.
+TEST_F(AddCarTest, ACarListWithoutItsLastLineEndTakesTheNewCar) {
+    WriteFile(gAppDir + "vantrell.car.cfg", carListBefore.substr(0, carListBefore.size() - 2));
+    Pick("Falcon GT Street.vtz");
+    EXPECT_TRUE(AddCar(MainWindowHandle()));
+
+    EXPECT_THAT(host.asked, IsEmpty());
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(CarList(), carListBefore + "Falcon GT Street\r\nSample Author\r\nf50\r\n" + folders[0] + "\r\n");
+    EXPECT_EQ(gCars.Count(), carsBefore + 1);
+}
+
+// A car that another copy of the program added after this one loaded the car list stays on it.
+TEST_F(AddCarTest, ACarAddedMeanwhileElsewhereStaysOnTheList) {
+    std::string added = "Other Car\r\nSomeone\r\nf50\r\ncar04711\r\n";
+    WriteFile(gAppDir + "vantrell.car.cfg", carListBefore + added);
+    Pick("Falcon GT Street.vtz");
+    EXPECT_TRUE(AddCar(MainWindowHandle()));
+
+    std::vector<std::string> folders = StoreFolders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(CarList(),
+              carListBefore + added + "Falcon GT Street\r\nSample Author\r\nf50\r\n" + folders[0] + "\r\n");
+    EXPECT_EQ(gCars.Count(), carsBefore + 2);
+}
+
 struct UnextractedCase {
     const char* package;
     const char* notice;  // what the run showed on the way, besides the closing notices
