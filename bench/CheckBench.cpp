@@ -11,10 +11,10 @@
 
 #include "BenchSupport.h"
 #include "database/CarDatabase.h"
-#include "platform/Listing.h"
-#include "operations/CarFolderCheck.h"
 #include "game/GameInstall.h"
+#include "operations/CarFolderCheck.h"
 #include "platform/Host.h"
+#include "platform/Listing.h"
 
 namespace {
 

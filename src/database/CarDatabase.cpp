@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "database/DatabaseFormat.h"
 #include "database/DataFolder.h"
+#include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "game/StockCars.h"
 #include "platform/FileOps.h"

@@ -14,6 +14,7 @@
 #include "database/DatabaseFormat.h"
 #include "operations/Journal.h"
 #include "operations/Leftovers.h"
+#include "operations/Recovery.h"
 #include "platform/DiskFlush.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
@@ -209,6 +210,7 @@ void AddonInstall::cUZ_PasswordRequest(std::string&, bool& bCancel) {
 }  // namespace
 
 void InstallAddon(const std::string& package, const NewCar& car) {
+    FinishInterruptedWork();
     AddonInstall install;
     install.Run(package, car);
 }

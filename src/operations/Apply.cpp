@@ -9,6 +9,7 @@
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
 #include "operations/Journal.h"
+#include "operations/Recovery.h"
 #include "platform/Host.h"
 #include "platform/Notices.h"
 
@@ -27,6 +28,7 @@ void ApplyChanges() {
         ShowFinalNotice("There were no changes to be made.");
         return;
     }
+    FinishInterruptedWork();
     ShowStatus("Applying changes...");
     // The CD is looked for once: a drive with an unreadable disc is not probed
     // again for every placeholder. Only a CD taken out meanwhile sends it looking again.

@@ -5,15 +5,16 @@
 #include <cstring>
 
 #include "database/CarDatabase.h"
-#include "platform/FileOps.h"
-#include "operations/Journal.h"
-#include "platform/Listing.h"
-#include "operations/CarFolderComparison.h"
-#include "platform/Errors.h"
 #include "game/GameInstall.h"
-#include "platform/ScopedHandles.h"
-#include "platform/Notices.h"
+#include "operations/CarFolderComparison.h"
 #include "operations/CarFolderRebuild.h"
+#include "operations/Journal.h"
+#include "operations/Recovery.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Listing.h"
+#include "platform/Notices.h"
+#include "platform/ScopedHandles.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ std::optional<std::vector<CarFolderFinding>> CheckCarFolders(const std::function
 }
 
 void RepairCarFolders(const std::vector<int>& placeholders) {
+    FinishInterruptedWork();
     for (int i : placeholders) {
         EnsureGameCd();
         RebuildCarFolder(i, gAppliedPlaceholders(i).CarIndex);

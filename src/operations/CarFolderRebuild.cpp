@@ -8,8 +8,8 @@
 
 #include "database/CarDatabase.h"
 #include "database/CarTableEdits.h"
-#include "database/DatabaseFormat.h"
 #include "database/DataFolder.h"
+#include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "operations/Journal.h"
 #include "operations/RecoveryPlan.h"

@@ -13,6 +13,7 @@
 #include "operations/DatabaseChange.h"
 #include "operations/Journal.h"
 #include "operations/Leftovers.h"
+#include "operations/Recovery.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ bool FolderGoesWithCar(const std::string& folder, const OneBasedTable<CarEntry>&
 }  // namespace
 
 void RemoveAddonCar(int car) {
+    FinishInterruptedWork();
     OneBasedTable<CarEntry> cars = CarsWithout(gCars, car);
     OneBasedTable<PlaceholderEntry> chosen = RenumberedWithout(gPlaceholders, car);
     OneBasedTable<PlaceholderEntry> applied = RenumberedWithout(gAppliedPlaceholders, car);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "database/CarDatabase.h"
-#include "database/DatabaseFormat.h"
 #include "database/DataFolder.h"
+#include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
 #include "operations/DatabaseChange.h"
@@ -99,8 +99,16 @@ void RebuildFolder(const std::string& placeholder, short car) {
     int i = PlaceholderIndex(placeholder);
     EnsureGameCd();
     gPlaceholders(i).CarIndex = car;
-    gAppliedPlaceholders(i).CarIndex = 0;  // what the folder holds is not known
-    RebuildCarFolder(i, car);
+    // What the folder holds is not known; a rebuild that fails leaves the
+    // record as the file on disk still has it, so a retry plans the same.
+    short recorded = gAppliedPlaceholders(i).CarIndex;
+    gAppliedPlaceholders(i).CarIndex = 0;
+    try {
+        RebuildCarFolder(i, car);
+    } catch (...) {
+        gAppliedPlaceholders(i).CarIndex = recorded;
+        throw;
+    }
 }
 
 // The folders whose deletion failed, each once, with the failure's text.
@@ -140,9 +148,8 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-}  // namespace
-
-void RecoverInterruptedWork(bool databaseGenerated) {
+// Finishes the interrupted work; throws when a step cannot be done now.
+void Recover(bool databaseGenerated) {
     bool journalFound = !NothingAt(gAppDir + kJournalFile);
     std::vector<Leftover> toldBefore = ReadLeftovers();
     RecoveryPlan plan = PlanRecovery(GatherFacts(ReadJournal(gAppDir), databaseGenerated, toldBefore));
@@ -151,24 +158,56 @@ void RecoverInterruptedWork(bool databaseGenerated) {
         ForgetDeletedLeftovers();
         return;
     }
-    try {
-        bool databaseWritten = false;
-        for (const RecoveryAction& action : plan.actions) {
-            Execute(action, failures);
-            databaseWritten = databaseWritten || action.step == RecoveryStep::WriteFile;
-        }
-        if (databaseWritten) LoadCarDatabase();
-        ClearJournal(gAppDir);
-        ForgetDeletedLeftovers();
-    } catch (const std::exception& failure) {
-        throw std::runtime_error(std::string("Vantrell could not finish the change that was cut short when it last "
-                                             "ran:\r\n\r\n") +
-                                 failure.what() + "\r\n\r\nVantrell tries again when it next starts.");
+    bool databaseWritten = false;
+    for (const RecoveryAction& action : plan.actions) {
+        Execute(action, failures);
+        databaseWritten = databaseWritten || action.step == RecoveryStep::WriteFile;
     }
+    if (databaseWritten) LoadCarDatabase();
+    ClearJournal(gAppDir);
+    ForgetDeletedLeftovers();
     if (!plan.notices.empty()) Ask(nullptr, Lines(plan.notices), "Vantrell", MB_OK | MB_ICONINFORMATION);
     std::vector<std::string> newFailures;
     for (const auto& [leftover, text] : failures)
         if (std::find(toldBefore.begin(), toldBefore.end(), leftover) == toldBefore.end()) newFailures.push_back(text);
     if (!newFailures.empty())
         Ask(nullptr, LeftForNextStartNotice(newFailures), "Vantrell", MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::string UnfinishedText(const std::exception& failure) {
+    return std::string("Vantrell could not finish the change that was cut short when it last ran:\r\n\r\n") +
+           failure.what();
+}
+
+// Set when start-up could not finish: the journal still speaks for the game's
+// folders, so no change may write another one until it is done.
+struct Unfinished {
+    bool pending = false;
+    bool databaseGenerated = false;
+} gUnfinished;
+
+}  // namespace
+
+void RecoverInterruptedWork(bool databaseGenerated) {
+    gUnfinished = {};
+    try {
+        Recover(databaseGenerated);
+    } catch (const std::exception& failure) {
+        gUnfinished = {true, databaseGenerated};
+        Ask(nullptr,
+            UnfinishedText(failure) +
+                "\r\n\r\nVantrell tries again before the next change and when it next starts. Until then it "
+                "makes no change to the game or the car store.",
+            "Vantrell", MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void FinishInterruptedWork() {
+    if (!gUnfinished.pending) return;
+    try {
+        Recover(gUnfinished.databaseGenerated);
+    } catch (const std::exception& failure) {
+        throw std::runtime_error(UnfinishedText(failure) + "\r\n\r\nNo change can be made until it is finished.");
+    }
+    gUnfinished = {};
 }

@@ -9,7 +9,12 @@
 // start: it is told of once and left for the next starts (operations/Leftovers).
 
 // `databaseGenerated`: the database was written afresh at this start, so the
-// journal's car numbers name other cars. When recovery cannot finish, the
-// failure comes out as an exception naming the file and saying that the next
-// start tries again; the journal is kept for it.
+// journal's car numbers name other cars. When a step cannot be done now (a
+// file held open, a folder missing from the CD), the player is told what and
+// why, the journal is kept, and the start goes on: no change is made until
+// FinishInterruptedWork succeeds.
 void RecoverInterruptedWork(bool databaseGenerated);
+
+// Called first by every change: finishes what start-up could not, or throws,
+// naming the reason, while it still cannot.
+void FinishInterruptedWork();

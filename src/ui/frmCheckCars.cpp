@@ -12,9 +12,9 @@
 #include "operations/CarFolderComparison.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
-#include "ui/frmStatus.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
+#include "ui/frmStatus.h"
 #include "ui/mExternal.h"
 
 namespace {

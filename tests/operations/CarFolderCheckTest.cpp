@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "database/CarDatabase.h"
-#include "operations/JournalFormat.h"
+#include "operations/Apply.h"
 #include "operations/CarFolderCheck.h"
+#include "operations/JournalFormat.h"
 #include "platform/Errors.h"
-#include "ui/frmStatus.h"
 #include "support/FakeHost.h"
 #include "support/LockedFile.h"
+#include "support/SampleGame.h"
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
-#include "operations/Apply.h"
-#include "support/SampleGame.h"
+#include "ui/frmStatus.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;

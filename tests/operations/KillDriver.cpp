@@ -32,8 +32,8 @@
 
 #include "database/CarDatabase.h"
 #include "database/CarTableEdits.h"
-#include "database/DatabaseFormat.h"
 #include "database/DataFolder.h"
+#include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "operations/Apply.h"
 #include "operations/CarFolderCheck.h"
@@ -269,8 +269,9 @@ void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& 
 }
 
 // Start-up as the program does it before its main window shows: true when
-// it gets there; a database that does not load counts in `unloadable`, any
-// other failure in `lockouts`.
+// it gets there with the interrupted work finished; a database that does not
+// load counts in `unloadable`, any other failure, or a journal left because a
+// step could not be done (every change would wait for it), in `lockouts`.
 bool StartUp(Faults& faults) {
     bool loaded = false;
     try {
@@ -278,7 +279,8 @@ bool StartUp(Faults& faults) {
         LoadCarDatabase();
         loaded = true;
         RecoverInterruptedWork(false);
-        return true;
+        if (!Exists(gAppDir + kJournalFile)) return true;
+        std::printf("start-up left the journal: changes wait\n");
     } catch (const std::exception& failure) {
         std::printf("start-up failed: %s\n", failure.what());
     } catch (const ProgramEnded&) {

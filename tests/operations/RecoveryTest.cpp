@@ -2,13 +2,17 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
+#include "operations/Apply.h"
 #include "operations/CarStoreRemoval.h"
 #include "operations/Journal.h"
 #include "operations/Recovery.h"
 #include "support/FakeHost.h"
 #include "support/SampleGame.h"
+#include "support/Texts.h"
 #include "ui/frmStatus.h"
 
 using testing::ElementsAre;
@@ -110,6 +114,47 @@ TEST_F(RecoveryTest, FolderOfUnknownCarIsRebuiltWithTheCd) {
     EXPECT_FALSE(JournalLeft());
     EXPECT_THAT(Titles(), ElementsAre("Insert NFS HP2 CD", "Vantrell"));
     EXPECT_EQ(host.asked[1].text, "Rebuilt the car folder 'f50' after an interrupted apply.");
+}
+
+// A step that start-up cannot do now (here the CD's folder for the car is
+// gone) never keeps the player out: the start goes on with a message saying
+// what and why, the journal stays, and no change is made until the step can
+// be done; then the next change finishes it first.
+TEST_F(RecoveryTest, AStepThatCannotBeDoneNowStopsChangesNotTheStart) {
+    MoveFolder(sample.GameCar("f50"), Old());
+    WriteFalcon(sample.GameCar("f50"));
+    WriteJournal(sample.app, FolderRebuild{"f50", 2});
+    WriteFile(sample.cd + "NFSHP2.exe", "game");
+    std::string cdFolder = sample.CdCar("f50");
+    MoveFolder(cdFolder, cdFolder + "-away");
+    int carsBefore = gCars.Count();
+
+    EXPECT_NO_THROW(RecoverInterruptedWork(false));
+    ASSERT_THAT(Titles(), ElementsAre("Vantrell"));
+    EXPECT_THAT(Lower(host.asked[0].text), HasSubstr(Lower(cdFolder)));
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Until then it makes no change"));
+    EXPECT_TRUE(JournalLeft());
+
+    gPlaceholders(3).CarIndex = 1;  // a pending change to apply
+    for (const auto& change : {std::function<void()>(ApplyChanges), std::function<void()>([] { RemoveAddonCar(4); })}) {
+        try {
+            change();
+            ADD_FAILURE() << "a change went through";
+        } catch (const std::exception& failure) {
+            EXPECT_THAT(Lower(failure.what()), HasSubstr(Lower(cdFolder)));
+            EXPECT_THAT(failure.what(), HasSubstr("No change can be made until it is finished."));
+        }
+    }
+    EXPECT_EQ(gCars.Count(), carsBefore);
+    EXPECT_EQ(gAppliedPlaceholders(3).CarIndex, 3);
+    EXPECT_TRUE(JournalLeft());
+
+    MoveFolder(cdFolder + "-away", cdFolder);
+    ApplyChanges();
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
+    EXPECT_EQ(Assignment(), "911t=1\r\nf50=2\r\nxkr=1\r\n");
+    EXPECT_FALSE(JournalLeft());
+    EXPECT_FALSE(Exists(Old()));
 }
 
 TEST_F(RecoveryTest, DamagedJournalStillClearsTheLeftovers) {

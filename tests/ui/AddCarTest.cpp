@@ -21,9 +21,9 @@
 #include "support/WindowRefusal.h"
 #include "ui/AddCar.h"
 #include "ui/AddInfoDriver.h"
+#include "ui/PackageHandOff.h"
 #include "ui/frmAddInfo.h"
 #include "ui/frmMain.h"
-#include "ui/PackageHandOff.h"
 #include "ui/frmStatus.h"
 
 using testing::Contains;

@@ -11,17 +11,17 @@
 
 #include "database/CarDatabase.h"
 #include "platform/Errors.h"
-#include "ui/frmStatus.h"
 #include "support/DialogScript.h"
 #include "support/EndStartup.h"
 #include "support/FakeHost.h"
 #include "support/LockedFile.h"
 #include "support/Pointer.h"
+#include "support/SampleGame.h"
 #include "support/StatusNotices.h"
 #include "support/Texts.h"
-#include "support/SampleGame.h"
 #include "ui/frmCheckCars.h"
 #include "ui/frmMain.h"
+#include "ui/frmStatus.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
