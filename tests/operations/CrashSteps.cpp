@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ struct Step {
     std::string path, from;
 };
 
-int gCrashAt = -1;
+constexpr int kPauseAtEach = 0;
+int gCrashAt = kPauseAtEach;
 int gSteps = 0;
 bool gAnyDone = false;
 Step gLastStep;  // announced, so made once the next one is announced
@@ -59,19 +61,35 @@ void Settle(const Step& step) {
     }
 }
 
-[[noreturn]] void Crash(const Step& step) {
-    std::printf("crash before step %d: %s %s\n", gSteps, StepName(step.kind), step.path.c_str());
+// The state a crash before the step leaves, as far as the disk cannot show it.
+void Report(const Step& step) {
+    std::printf("before step %d: %s %s\n", gSteps, StepName(step.kind), step.path.c_str());
     for (const std::string& path : gUnflushed) std::printf("lost %s\n", path.c_str());
+}
+
+[[noreturn]] void Crash() {
     std::fflush(stdout);
     TerminateProcess(GetCurrentProcess(), 9);
     std::abort();  // not reached
+}
+
+// Holds still while the test copies the disk.
+void Pause() {
+    std::printf("paused\n");
+    std::fflush(stdout);
+    char answer[16];
+    if (!std::fgets(answer, sizeof answer, stdin)) Crash();  // the test is gone: nothing is to be done
 }
 
 void Listen(FileStep kind, const std::string& path, const std::string& from) {
     if (gAnyDone) Settle(gLastStep);
     gLastStep = {kind, path, from};
     gAnyDone = true;
-    if (++gSteps == gCrashAt) Crash(gLastStep);
+    ++gSteps;
+    if (gCrashAt != kPauseAtEach && gSteps != gCrashAt) return;
+    Report(gLastStep);
+    if (gCrashAt == kPauseAtEach) Pause();
+    else Crash();
 }
 
 void PrintSteps() {
@@ -84,7 +102,28 @@ void PrintSteps() {
 void CrashAtFileStepAsAsked() {
     const char* value = std::getenv("VANTRELL_CRASH_AT");
     if (!value) return;
-    gCrashAt = std::atoi(value);
+    if (std::strcmp(value, "pause") != 0) {
+        gCrashAt = std::atoi(value);
+        if (gCrashAt < 1) {
+            std::fprintf(stderr, "VANTRELL_CRASH_AT takes a step number from 1, or \"pause\"\n");
+            std::exit(2);
+        }
+        ListenToFileSteps(Listen);
+        return;
+    }
+    PauseBeforeEachFileStep();
+    std::atexit(PrintSteps);
+}
+
+void PauseBeforeEachFileStep() {
+    gSteps = 0;
+    gAnyDone = false;
+    gUnflushed.clear();
+    gCrashAt = kPauseAtEach;
     ListenToFileSteps(Listen);
-    if (gCrashAt == 0) std::atexit(PrintSteps);
+}
+
+int StopListeningToFileSteps() {
+    ListenToFileSteps(nullptr);
+    return gSteps;
 }

@@ -16,14 +16,20 @@
 //       KEPT is a store folder that no record names and that must stay; "*" lets every unnamed one
 //       stay, as after -config. With "damaged", a folder as "damage" left it is no fault (a repair
 //       may not have reached it).
+//   kill_driver check-states GAME CD APP PACKAGE_FILES
+//       for the crash test (tests/crash-points), "check" over and over in this one process, each start
+//       begun as in a fresh process, on whatever state the test has laid out: reads "check KEPT" or
+//       "examine KEPT" (start-up pauses before each of its file steps, see tests/operations/CrashSteps.h,
+//       and "file steps N" follows) from the standard input, and prints "checked" after each.
 // Folders end with a backslash. "go" is printed when the work to be killed begins.
-// Every mode can also be ended before any file step (tests/operations/CrashSteps.h).
+// Every mode can also be ended or paused before any file step (tests/operations/CrashSteps.h).
 // Message boxes answer as the tests' host answers them (OK; Cancel to the CD
 // prompt) and the check prints them; pauses take no time.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <optional>
@@ -290,14 +296,98 @@ bool StartUp(Faults& faults) {
     return false;
 }
 
-int Check(const std::string& packageFiles, const std::string& kept, bool damaged) {
+// A start of the program checked, with a host of its own: no message asked yet.
+// With `damaged`, a folder as "damage" left it is no fault.
+void Check(const std::string& packageFiles, const std::string& kept, bool damaged, bool pauseAtSteps) {
+    FakeHost host;
     Faults faults;
-    if (StartUp(faults)) {
+    if (pauseAtSteps) PauseBeforeEachFileStep();
+    bool started = StartUp(faults);
+    if (pauseAtSteps) std::printf("file steps %d\n", StopListeningToFileSteps());
+    if (started) {
         CheckPlaceholders(faults, damaged);
         CheckStoreAndLeftovers(packageFiles, kept, faults);
     }
     std::printf("missing %d mixed %d records %d unloadable %d leftovers %d lockouts %d\n", faults.missing,
                 faults.mixed, faults.recordsWrong, faults.unloadable, faults.leftovers, faults.lockouts);
+    for (const AskedMessage& message : host.asked)
+        std::printf("message \"%s\": %s\n", message.title.c_str(), message.text.c_str());
+}
+
+// What the program holds when it starts: the folders it is given, no table
+// loaded, no notice shown. Set before each start that shares this process.
+void StartAfresh(const std::vector<std::string>& args) {
+    gGameDir = args[1];
+    gCdDrive = gRegistryCdDrive = args[2];  // the CD folder stands in for the registry's drive
+    gAppDir = args[3];
+    gCars.Clear();
+    gPlaceholders.Clear();
+    gAppliedPlaceholders.Clear();
+    DestroyStatusWindow();
+}
+
+// One check after another, on the state the crash test lays out before each
+// command; a check that fails prints no counts, as a process that fails would.
+int CheckStates(const std::vector<std::string>& args) {
+    char command[MAX_PATH + 16];
+    while (std::fgets(command, sizeof command, stdin)) {
+        std::string line(command, std::strcspn(command, "\r\n"));
+        std::size_t space = line.find(' ');
+        std::string verb = line.substr(0, space), kept = space == std::string::npos ? "" : line.substr(space + 1);
+        if ((verb != "check" && verb != "examine") || kept.empty()) {
+            std::fprintf(stderr, "unknown command: %s\n", line.c_str());
+            return 2;
+        }
+        StartAfresh(args);
+        try {
+            Check(args[4], kept, false, verb == "examine");
+        } catch (const std::exception& failure) {
+            std::printf("failed: %s\n", failure.what());
+        }
+        StopListeningToFileSteps();
+        std::printf("checked\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Runs one mode; the modes that start the program (check, check-states) give each start a host of its own.
+int RunMode(const std::vector<std::string>& args) {
+    const std::string& mode = args[0];
+    if (mode == "check" && (args.size() == 6 || (args.size() == 7 && args[6] == "damaged"))) {
+        Check(args[4], args[5], args.size() == 7, false);
+        return 0;
+    }
+    if (mode == "check-states" && args.size() == 5) return CheckStates(args);
+    FakeHost host;
+    if (mode == "setup") {
+        Setup();
+    } else if (mode == "apply") {
+        ApplyAll();
+    } else if (mode == "add-car" && args.size() == 5) {
+        LoadCarDatabase();
+        host.pickedFile = args[4];
+        Go();
+        AddCar(nullptr);
+    } else if (mode == "remove" && args.size() <= 5) {
+        RemoveUnusedAddons(args.size() == 5 ? std::stoi(args[4]) : kRemovalsPerRun);
+    } else if (mode == "generate") {
+        Go();
+        RedoInterruptedDatabaseChange();
+        RunDatabaseStage(true, CommitDatabaseFiles);
+        RecoverInterruptedWork(true);
+    } else if (mode == "damage") {
+        DamageFolders();
+    } else if (mode == "repair") {
+        RepairAll();
+    } else if (mode == "recover") {
+        Go();
+        Faults faults;
+        return StartUp(faults) ? 0 : 1;
+    } else {
+        std::fprintf(stderr, "unknown mode or arguments\n");
+        return 2;
+    }
     return 0;
 }
 
@@ -309,50 +399,13 @@ int main(int argc, char** argv) {
     CrashAtFileStepAsAsked();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 4) {
-        std::fprintf(stderr,
-                     "usage: kill_driver setup|apply|add-car|remove|damage|repair|recover|check GAME CD APP [...]\n");
+        std::fprintf(stderr, "usage: kill_driver setup|apply|add-car|remove|generate|damage|repair|recover|check|"
+                             "check-states GAME CD APP [...]\n");
         return 2;
     }
-    FakeHost host;
-    gGameDir = args[1];
-    gCdDrive = gRegistryCdDrive = args[2];  // the CD folder stands in for the registry's drive
-    gAppDir = args[3];
+    StartAfresh(args);
     try {
-        const std::string& mode = args[0];
-        if (mode == "setup") {
-            Setup();
-        } else if (mode == "apply") {
-            ApplyAll();
-        } else if (mode == "add-car" && args.size() == 5) {
-            LoadCarDatabase();
-            host.pickedFile = args[4];
-            Go();
-            AddCar(nullptr);
-        } else if (mode == "remove" && args.size() <= 5) {
-            RemoveUnusedAddons(args.size() == 5 ? std::stoi(args[4]) : kRemovalsPerRun);
-        } else if (mode == "generate") {
-            Go();
-            RedoInterruptedDatabaseChange();
-            RunDatabaseStage(true, CommitDatabaseFiles);
-            RecoverInterruptedWork(true);
-        } else if (mode == "damage") {
-            DamageFolders();
-        } else if (mode == "repair") {
-            RepairAll();
-        } else if (mode == "recover") {
-            Go();
-            Faults faults;
-            return StartUp(faults) ? 0 : 1;
-        } else if (mode == "check" && (args.size() == 6 || (args.size() == 7 && args[6] == "damaged"))) {
-            int result = Check(args[4], args[5], args.size() == 7);
-            for (const AskedMessage& message : host.asked)
-                std::printf("message \"%s\": %s\n", message.title.c_str(), message.text.c_str());
-            return result;
-        } else {
-            std::fprintf(stderr, "unknown mode or arguments\n");
-            return 2;
-        }
-        return 0;
+        return RunMode(args);
     } catch (const std::exception& failure) {
         std::printf("failed: %s\n", failure.what());
         return 1;
