@@ -73,25 +73,6 @@ std::optional<ListedEntry> FirstSubfolder(const std::string& folder) {
     return std::nullopt;
 }
 
-// Lets pending window events run before a file once 10 ms have passed since
-// the copy began or since they last ran: the windows still answer at once,
-// but not every small file pays for a look at the event queue, which under
-// Wine also sends the windows' drawing to the display.
-class EventGate {
-public:
-    EventGate() : lastRun_(TheHost().Milliseconds()) {}
-    void LetThrough() {
-        ULONGLONG now = TheHost().Milliseconds();
-        if (now - lastRun_ < kEventIntervalMilliseconds) return;
-        TheHost().PumpEvents();
-        lastRun_ = now;
-    }
-
-private:
-    static constexpr ULONGLONG kEventIntervalMilliseconds = 10;
-    ULONGLONG lastRun_;
-};
-
 }  // namespace
 
 void DeleteFolderTree(const std::string& path) {

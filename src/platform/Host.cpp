@@ -124,6 +124,16 @@ bool MillisecondsPassedSince(ULONGLONG start, ULONGLONG milliseconds) {
     return TheHost().Milliseconds() - start > milliseconds;
 }
 
+EventGate::EventGate() : lastRun_(TheHost().Milliseconds()) {}
+
+void EventGate::LetThrough() {
+    constexpr ULONGLONG kIntervalMilliseconds = 10;
+    ULONGLONG now = TheHost().Milliseconds();
+    if (now - lastRun_ < kIntervalMilliseconds) return;
+    TheHost().PumpEvents();
+    lastRun_ = now;
+}
+
 void PauseOneSecond() {
     ULONGLONG start = TheHost().Milliseconds();
     do {

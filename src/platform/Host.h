@@ -83,3 +83,16 @@ void DispatchEvent(MSG& msg);
 void PauseOneSecond();
 // True once more than `milliseconds` have passed since `start` (a Milliseconds reading).
 bool MillisecondsPassedSince(ULONGLONG start, ULONGLONG milliseconds);
+
+// For long work that walks many small items: lets pending window events run
+// once 10 ms have passed since the gate was made or they last ran, so the
+// windows still answer at once, but not every small item pays for a look at
+// the event queue (which under Wine also sends the windows' drawing out).
+class EventGate {
+public:
+    EventGate();
+    void LetThrough();
+
+private:
+    ULONGLONG lastRun_;
+};

@@ -30,9 +30,6 @@ constexpr TwipsRect kClose{5385, 3405, 1095, 375};
 constexpr ListColumn kColumns[] = {{"Placeholder", 1050}, {"Car Name", 2160}, {"What Differs", 2880}};
 // Posted once the dialog shows: the check runs from the dialog's own events.
 constexpr UINT kStartCheck = WM_APP;
-// Window events run between reads at most this often, so a click gets through
-// without every small file paying for a look at the event queue.
-constexpr ULONGLONG kEventIntervalMilliseconds = 10;
 
 class frmCheckCars final : public Form {
 public:
@@ -48,7 +45,7 @@ private:
     Font font_ = ArialFont(8.25, dpi_);
     std::vector<int> differing_;  // the placeholders of the listed rows
     bool checking_ = false, repairing_ = false, stopRequested_ = false;
-    ULONGLONG eventsLastRan_ = 0;
+    std::optional<EventGate> events_;  // while a check runs: a click gets through between reads
 
     void CreateControls();
     void RunCheck();
@@ -99,7 +96,7 @@ void frmCheckCars::RunCheck() {
     SendMessageA(lv_, LVM_DELETEALLITEMS, 0, 0);
     differing_.clear();
     SetWindowTextA(lblSummary_, "Checking the car folders...");
-    eventsLastRan_ = TheHost().Milliseconds();
+    events_.emplace();
     std::optional<std::vector<CarFolderFinding>> findings = CheckCarFolders([this] { return KeepChecking(); });
     checking_ = false;
     if (!findings) {
@@ -110,11 +107,7 @@ void frmCheckCars::RunCheck() {
 }
 
 bool frmCheckCars::KeepChecking() {
-    ULONGLONG now = TheHost().Milliseconds();
-    if (now - eventsLastRan_ >= kEventIntervalMilliseconds) {
-        TheHost().PumpEvents();
-        eventsLastRan_ = now;
-    }
+    events_->LetThrough();
     return !stopRequested_;
 }
 

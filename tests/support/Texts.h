@@ -1,8 +1,10 @@
 #pragma once
 // Small text helpers of the tests.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 // ASCII letters in lower case, for comparing paths whose case the system may change.
 std::string Lower(std::string text);
@@ -10,3 +12,14 @@ std::string Lower(std::string text);
 int LineCount(const std::string& text);
 // The text of a report list's cell.
 std::string ListCellText(HWND list, int row, int column);
+
+// Every row of a report list with three columns, read into a row type of three
+// strings in column order.
+template <typename Row>
+std::vector<Row> ThreeColumnRows(HWND list) {
+    std::vector<Row> rows;
+    auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int row = 0; row < count; ++row)
+        rows.push_back({ListCellText(list, row, 0), ListCellText(list, row, 1), ListCellText(list, row, 2)});
+    return rows;
+}

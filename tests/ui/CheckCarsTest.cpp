@@ -39,14 +39,6 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
     return out << row.placeholder << " | " << row.car << " | " << row.what;
 }
 
-std::vector<Row> RowsOf(HWND list) {
-    std::vector<Row> rows;
-    auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-    for (int row = 0; row < count; ++row)
-        rows.push_back({ListCellText(list, row, 0), ListCellText(list, row, 1), ListCellText(list, row, 2)});
-    return rows;
-}
-
 std::string TextOf(HWND window) {
     char text[512] = "";
     GetWindowTextA(window, text, sizeof text);
@@ -85,7 +77,7 @@ Seen Look(HWND dialog) {
     seen.summary = TextOf(GetDlgItem(dialog, kCheckCarsSummary));
     seen.repair = TextOf(GetDlgItem(dialog, kCmdRepair));
     seen.close = TextOf(GetDlgItem(dialog, kCmdCheckClose));
-    seen.rows = RowsOf(GetDlgItem(dialog, kCheckCarsList));
+    seen.rows = ThreeColumnRows<Row>(GetDlgItem(dialog, kCheckCarsList));
     seen.repairEnabled = IsWindowEnabled(GetDlgItem(dialog, kCmdRepair));
     seen.owner = GetWindow(dialog, GW_OWNER);
     seen.mainEnabled = IsWindowEnabled(MainWindowHandle());

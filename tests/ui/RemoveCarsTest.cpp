@@ -32,14 +32,6 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-std::vector<Row> RowsOf(HWND list) {
-    std::vector<Row> rows;
-    auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-    for (int row = 0; row < count; ++row)
-        rows.push_back({ListCellText(list, row, 0), ListCellText(list, row, 1), ListCellText(list, row, 2)});
-    return rows;
-}
-
 void SelectListRow(HWND list, int row) {
     LVITEMA state{};
     state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
@@ -69,6 +61,19 @@ protected:
         WriteDatabase();
     }
     void OpenFromSystemMenu() { SendMessageA(MainWindowHandle(), WM_SYSCOMMAND, 1010, 0); }
+    // Removes the first listed car, answering Yes, while another program reads `path`.
+    void RemoveFirstCarWhileHeld(const std::string& path) {
+        HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        host.answers = {IDYES};
+        DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
+            SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
+            ClickButton(dialog, kCmdRemove);
+            ClickButton(dialog, kCmdRemoveClose);
+        }});
+        OpenFromSystemMenu();
+        CloseHandle(holder);
+    }
     std::string CarList() { return ReadFile(sample.app + kCarListFile); }
 
     SampleGame sample;
@@ -86,7 +91,7 @@ TEST_F(RemoveCarsTest, TheSystemMenuEntryOpensTheDialogWithTheAddOnCars) {
         char text[64] = "";
         GetWindowTextA(dialog, text, sizeof text);
         caption = text;
-        rows = RowsOf(GetDlgItem(dialog, kRemoveCarsList));
+        rows = ThreeColumnRows<Row>(GetDlgItem(dialog, kRemoveCarsList));
         removeEnabled = IsWindowEnabled(GetDlgItem(dialog, kCmdRemove));
         GetWindowTextA(GetDlgItem(dialog, kCmdRemove), text, sizeof text);
         removeText = text;
@@ -123,7 +128,7 @@ TEST_F(RemoveCarsTest, RemovingACarTakesItsRecordAndFolderAndRenumbersTheRest) {
                              ClickButton(dialog, kCmdRemove);
                          },
                          [&](HWND dialog) {
-                             rowsAfter = RowsOf(GetDlgItem(dialog, kRemoveCarsList));
+                             rowsAfter = ThreeColumnRows<Row>(GetDlgItem(dialog, kRemoveCarsList));
                              ClickButton(dialog, kCmdRemoveClose);
                          }});
     OpenFromSystemMenu();
@@ -211,17 +216,7 @@ TEST_F(RemoveCarsTest, AnsweringNoRemovesNothing) {
 // and no journal is left to finish the removal later.
 TEST_F(RemoveCarsTest, AFileThatCannotBeWrittenLeavesBothAsTheyWere) {
     std::string carList = CarList(), assignment = ReadFile(sample.AssignmentFile());
-    HANDLE reader = CreateFileA(sample.AssignmentFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    host.answers = {IDYES};
-    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
-        SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
-        ClickButton(dialog, kCmdRemove);
-        ClickButton(dialog, kCmdRemoveClose);
-    }});
-    OpenFromSystemMenu();
-    CloseHandle(reader);
+    RemoveFirstCarWhileHeld(sample.AssignmentFile());
 
     ASSERT_EQ(host.asked.size(), 2u);
     EXPECT_EQ(host.asked[1].title, "Error");
@@ -270,16 +265,7 @@ TEST_F(RemoveCarsTest, AControlHasTheFocusAfterEachMessageBox) {
 TEST_F(RemoveCarsTest, AFolderThatCannotBeDeletedIsReportedAsOneThing) {
     std::string held = sample.app + "cardata\\car00001\\held.tex";
     WriteFile(held, "held");
-    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    host.answers = {IDYES};
-    DialogScript script(kRemoveCarsClassName, {[&](HWND dialog) {
-        SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 0);
-        ClickButton(dialog, kCmdRemove);
-        ClickButton(dialog, kCmdRemoveClose);
-    }});
-    OpenFromSystemMenu();
-    CloseHandle(holder);
+    RemoveFirstCarWhileHeld(held);
 
     ASSERT_EQ(host.asked.size(), 2u);
     const std::string& text = host.asked[1].text;
