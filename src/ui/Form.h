@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+#include "platform/Errors.h"
 #include "ui/Layout.h"
 
 class Form {
@@ -28,6 +29,20 @@ protected:
     ~Form() = default;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
+
+    // What a form's window is made of: its class (registered on first use,
+    // with the icon resource when named), caption, styles and client area in twips.
+    struct WindowShape {
+        const char* className;
+        const char* caption;
+        DWORD style, exStyle;
+        int clientWidthTwips, clientHeightTwips;
+        const char* iconName = nullptr;
+    };
+    // Makes the window of `self` at the form's DPI, centred over `owner` (the
+    // screen for none); throws, naming the caption, when it cannot.
+    template <class T>
+    void CreateFormWindow(T* self, const WindowShape& shape, HWND owner);
 
     // A visible child control at a place given in twips, with the font (or the system's for nullptr).
     HWND AddChild(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
@@ -76,6 +91,17 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         form->closed_ = true;
         return 0;
     }
+}
+
+template <class T>
+void Form::CreateFormWindow(T* self, const WindowShape& shape, HWND owner) {
+    RegisterFormClass(shape.className, FormProc<T>, shape.iconName);
+    SIZE size = WindowSizeForClient(TwipsToPixels(shape.clientWidthTwips, dpi_),
+                                    TwipsToPixels(shape.clientHeightTwips, dpi_), shape.style, shape.exStyle);
+    POINT corner = CentredPosition(size, owner);
+    if (!CreateWindowExA(shape.exStyle, shape.className, shape.caption, shape.style, corner.x, corner.y, size.cx,
+                         size.cy, owner, nullptr, GetModuleHandleA(nullptr), self))
+        ThrowLastError("Could not create the window", shape.caption);
 }
 
 // Handles window events until `done` answers true. A quit message ends the

@@ -64,13 +64,8 @@ private:
 
 frmAddInfo::frmAddInfo(HWND owner, int dpi) : Form(dpi), owner_(owner) {
     InitCommonControls();
-    RegisterFormClass(kAddInfoClassName, FormProc<frmAddInfo>);
-    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
-                                    kStyle, kExStyle);
-    POINT corner = CentredPosition(size, owner);
-    window_ = CreateWindowExA(kExStyle, kAddInfoClassName, "Add Car", kStyle, corner.x, corner.y, size.cx, size.cy,
-                              owner, nullptr, GetModuleHandleA(nullptr), this);
-    if (!window_) ThrowLastError("Could not create the window", "Add Car");
+    CreateFormWindow(this, {kAddInfoClassName, "Add Car", kStyle, kExStyle, kClientWidthTwips, kClientHeightTwips},
+                     owner);
     CreateControls();
     FillReplaces();
 }

@@ -58,13 +58,8 @@ private:
 
 frmCheckCars::frmCheckCars(HWND owner) : Form(ScreenDpi()), owner_(owner) {
     InitCommonControls();
-    RegisterFormClass(kCheckCarsClassName, FormProc<frmCheckCars>);
-    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
-                                    kStyle, kExStyle);
-    POINT corner = CentredPosition(size, owner);
-    window_ = CreateWindowExA(kExStyle, kCheckCarsClassName, kCaption, kStyle, corner.x, corner.y, size.cx, size.cy,
-                              owner, nullptr, GetModuleHandleA(nullptr), this);
-    if (!window_) ThrowLastError("Could not create the window", kCaption);
+    CreateFormWindow(this, {kCheckCarsClassName, kCaption, kStyle, kExStyle, kClientWidthTwips, kClientHeightTwips},
+                     owner);
     CreateControls();
 }
 

@@ -179,13 +179,8 @@ std::unique_ptr<frmMain> gForm;
 
 void frmMain::Load() {
     InitCommonControls();
-    RegisterFormClass(kClassName, FormProc<frmMain>, "VANTRELL");
-    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
-                                    kStyle, kExStyle);
-    POINT corner = CentredPosition(size);
-    if (!CreateWindowExA(kExStyle, kClassName, "Vantrell", kStyle, corner.x, corner.y, size.cx, size.cy, nullptr,
-                         nullptr, GetModuleHandleA(nullptr), this))
-        ThrowLastError("Could not create the window", "Vantrell");
+    CreateFormWindow(this, {kClassName, "Vantrell", kStyle, kExStyle, kClientWidthTwips, kClientHeightTwips, "VANTRELL"},
+                     nullptr);
     picture_ = ScopedGdiObject<HBITMAP>(static_cast<HBITMAP>(
         LoadImageA(GetModuleHandleA(nullptr), "IMGLEFT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 

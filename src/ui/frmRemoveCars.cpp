@@ -56,13 +56,8 @@ private:
 
 frmRemoveCars::frmRemoveCars(HWND owner) : Form(ScreenDpi()), owner_(owner) {
     InitCommonControls();
-    RegisterFormClass(kRemoveCarsClassName, FormProc<frmRemoveCars>);
-    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
-                                    kStyle, kExStyle);
-    POINT corner = CentredPosition(size, owner);
-    window_ = CreateWindowExA(kExStyle, kRemoveCarsClassName, kCaption, kStyle, corner.x, corner.y, size.cx, size.cy,
-                              owner, nullptr, GetModuleHandleA(nullptr), this);
-    if (!window_) ThrowLastError("Could not create the window", kCaption);
+    CreateFormWindow(this, {kRemoveCarsClassName, kCaption, kStyle, kExStyle, kClientWidthTwips, kClientHeightTwips},
+                     owner);
     CreateControls();
     FillList();
 }
