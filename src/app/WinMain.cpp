@@ -24,9 +24,15 @@ void LoadLibrariesFromSystemFolderOnly() {
     if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-// A start that hands its packages to the running copy still says which words it could not use.
+// A start that hands its packages to the running copy still says which words
+// it could not use, and why it did not rebuild the database when asked to.
 void TellRefusals(const StartupArguments& arguments) {
     for (const std::string& refusal : arguments.refusals) Ask(nullptr, refusal, "Add Car", MB_OK | MB_ICONEXCLAMATION);
+    if (arguments.config)
+        Ask(nullptr,
+            "Vantrell is already running, so it did not rebuild its database (-config). Close Vantrell, then start "
+            "it with -config again.",
+            "Vantrell", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ private:
     bool PackagesHandedOver(const COPYDATASTRUCT& data);
     void Receive(const std::vector<std::string>& packages);
     void AddWaitingPackages();
+    void TellPackagesNotAdded();
     void ComeToFront();
     void ShowAbout();
     void RemoveCars();
@@ -429,6 +430,15 @@ void frmMain::AddWaitingPackages() {
     AddPackages(packages);
 }
 
+// Packages that arrived while the player was closing the window are named,
+// not dropped unseen.
+void frmMain::TellPackagesNotAdded() {
+    if (waiting_.empty()) return;
+    std::string text = "Vantrell was closed before it could add these packages; open them again to add them:";
+    for (const std::string& package : waiting_) text += "\r\n\"" + package + "\"";
+    Ask(window_, text, "Add Car", MB_OK | MB_ICONEXCLAMATION);
+}
+
 // The window the player works with: the main one, or the dialog open over it.
 void frmMain::ComeToFront() {
     HWND active = GetLastActivePopup(window_);
@@ -654,7 +664,9 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             AddWaitingPackages();
             return 0;
         case WM_CLOSE:
-            if (MayClose()) Close();
+            if (!MayClose()) return 0;
+            TellPackagesNotAdded();
+            Close();
             return 0;
         case WM_QUERYENDSESSION:
             // Another program may still cancel the shutdown: the window stays

@@ -751,6 +751,26 @@ TEST_F(AddCarTest, PackagesArrivingWhileACommandRunsAreAddedInTurnWhenItEnds) {
     EXPECT_EQ(gCars.Count(), carsBefore + 4);
 }
 
+// A package handed over while the player answers the closing question is
+// named as the window goes, not dropped unseen.
+TEST_F(AddCarTest, PackagesArrivingWhileTheWindowClosesAreNamed) {
+    std::string falcon = FixturePath("addon\\Falcon GT Street.vtz");
+    gPlaceholders(1).CarIndex = 2;  // a pending change, so closing asks first
+    host.onAsk = [&](const AskedMessage& message) {
+        if (message.title == "Close") HandOver(PackageListBytes({falcon}));
+    };
+    host.answers = {IDNO, IDOK};
+    SendMessageA(MainWindowHandle(), WM_CLOSE, 0, 0);
+
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[1].text,
+              "Vantrell was closed before it could add these packages; open them again to add them:\r\n\"" + falcon +
+                  "\"");
+    EXPECT_FALSE(IsWindow(MainWindowHandle()));
+    EXPECT_EQ(gCars.Count(), carsBefore);
+    EXPECT_THAT(StoreFolders(), IsEmpty());
+}
+
 // A hand-over comes from another process: its bytes are checked, and only
 // full paths of files go on to Add Car.
 TEST_F(AddCarTest, HandedOverPackagesAreCheckedBeforeTheyAreAdded) {
