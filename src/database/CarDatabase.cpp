@@ -45,10 +45,16 @@ std::vector<std::string> StockCarFoldersOnCd() {
     return folders;
 }
 
+// Made whole under another name and then named: an existing store is never
+// touched, so a start cut short between making "cardata" and its "blank"
+// would leave the stock cars' folder missing for good.
 void CreateCarStore() {
     if (EntryExists(CarStoreFolder())) return;
-    CreateFolder(CarStoreFolder());
-    CreateFolder(CarDataFolder(kStockDataFolder));
+    std::string building = CarStoreFolder() + ".vantrell-new";
+    DeleteFolderTreeIfThere(building);
+    CreateFolder(building);
+    CreateFolder(building + "\\" + kStockDataFolder);
+    RenameFolder(building, CarStoreFolder());
 }
 
 OneBasedTable<CarEntry> ReadCarList() {

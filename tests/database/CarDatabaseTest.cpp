@@ -8,6 +8,7 @@
 #include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "game/StockCars.h"
+#include "platform/FileSteps.h"
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
@@ -124,6 +125,35 @@ TEST_F(CarDatabaseTest, LeavesAStoreWithoutBlankAsItIs) {
     GenerateCarDatabase();
     EXPECT_TRUE(Exists(gAppDir + "cardata\\car01234"));
     EXPECT_FALSE(Exists(gAppDir + "cardata\\blank"));
+}
+
+// A start cut short before any step of making the car store leaves no store
+// or a whole one, and the next start makes it whole.
+int gStepToFailAt = 0, gStepsSeen = 0;
+struct CutShort {};
+void FailAtChosenStep(FileStep, const std::string&, const std::string&) {
+    if (++gStepsSeen == gStepToFailAt) throw CutShort{};
+}
+
+TEST_F(CarDatabaseTest, TheCarStoreComesWholeOrNotAtAll) {
+    LayOutCd();
+    ListenToFileSteps(FailAtChosenStep);
+    for (gStepToFailAt = 1;; ++gStepToFailAt) {
+        RemoveTree(gAppDir + "cardata");
+        gStepsSeen = 0;
+        try {
+            GenerateCarDatabase();
+        } catch (const CutShort&) {
+        }
+        if (gStepsSeen < gStepToFailAt) break;  // no step left to cut short
+        EXPECT_EQ(Exists(gAppDir + "cardata"), Exists(gAppDir + "cardata\\blank")) << "cut before step " << gStepToFailAt;
+        ListenToFileSteps(nullptr);
+        if (!Exists(gAppDir + "cardata")) GenerateCarDatabase();  // the next start
+        ListenToFileSteps(FailAtChosenStep);
+        EXPECT_TRUE(Exists(gAppDir + "cardata\\blank")) << "cut before step " << gStepToFailAt;
+    }
+    ListenToFileSteps(nullptr);
+    EXPECT_GT(gStepToFailAt, 4);
 }
 
 TEST_F(CarDatabaseTest, RefusesACdWithoutStockCarsAndKeepsTheDatabase) {
