@@ -2,17 +2,16 @@
 
 #include <commctrl.h>
 
+#include "ui/Layout.h"
+
 namespace {
 
 bool OpensLink(WPARAM key) { return key == VK_RETURN || key == VK_SPACE; }
 
 // Labels are drawn transparent, so what lies beneath is drawn again with them.
 void RedrawWithBackground(HWND label) {
-    HWND parent = GetParent(label);
-    RECT box;
-    GetWindowRect(label, &box);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
-    RedrawWindow(parent, &box, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RECT box = PlaceInParent(label);
+    RedrawWindow(GetParent(label), &box, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK KeyboardLinkProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstddef>
 
 int ScreenDpi() {
@@ -90,4 +91,25 @@ void AddListColumns(HWND list, std::span<const ListColumn> columns, int dpi) {
 LRESULT LabelOverWindowFace(WPARAM dc) {
     SetBkMode(reinterpret_cast<HDC>(dc), TRANSPARENT);
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+RECT PlaceInParent(HWND child) {
+    RECT place;
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// Given its closed height, a drop-down keeps the height of its open list.
+void KeepBoxesClearOfLabels(std::initializer_list<HWND> labels, std::initializer_list<HWND> boxes) {
+    int labelsEnd = 0;
+    for (HWND label : labels) labelsEnd = std::max(labelsEnd, static_cast<int>(PlaceInParent(label).right));
+    HWND first = *labels.begin();
+    int left = labelsEnd + TextExtent(first, reinterpret_cast<HFONT>(SendMessageA(first, WM_GETFONT, 0, 0)), " ").cx;
+    for (HWND box : boxes) {
+        RECT place = PlaceInParent(box);
+        if (place.left >= left) continue;
+        SetWindowPos(box, nullptr, left, place.top, place.right - left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }

@@ -3,6 +3,7 @@
 // display's real DPI, and the Arial fonts the windows use.
 #include <windows.h>
 
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -47,3 +48,10 @@ LRESULT LabelOverWindowFace(WPARAM dc);
 
 // Width and height of one line of text in the font.
 SIZE TextExtent(HWND window, HFONT font, const std::string& text);
+
+// A child window's place in its parent's client coordinates.
+RECT PlaceInParent(HWND child);
+
+// Labels left of their boxes: a box that starts less than a blank (in the
+// labels' font) after the widest label starts there instead, keeping its right edge.
+void KeepBoxesClearOfLabels(std::initializer_list<HWND> labels, std::initializer_list<HWND> boxes);

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -11,6 +12,7 @@
 #include "ui/Form.h"
 #include "ui/KeyboardLink.h"
 #include "ui/Layout.h"
+#include "ui/MeasuredText.h"
 #include "ui/mExternal.h"
 
 namespace {
@@ -79,7 +81,6 @@ private:
     void AddNotice(int id, TwipsRect place, const char* text);
     void SetLabelText(HWND label, const std::string& text);
     void PlaceCreditLine(HWND start, HWND end);
-    RECT NameArea() const;
     void OpenMailLink();
     bool IsOverName(POINT point) const;
     void SetNameUnderlined(bool underlined);
@@ -131,50 +132,38 @@ void frmAbout::Load() {
 HWND frmAbout::AddLabel(int id, int leftTwips, int topTwips, HFONT font, const std::string& text) {
     HWND label =
         AddChild("STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, TwipsRect{leftTwips, topTwips, 0, 0}, id, font);
+    PaintAsMeasured(label);
     SetLabelText(label, text);
     return label;
 }
 
-// A small centred notice that wraps inside its fixed box.
+// A small centred notice, as tall as its text wraps inside the notice's width.
 void frmAbout::AddNotice(int id, TwipsRect place, const char* text) {
-    AddChild("STATIC", text, SS_CENTER | SS_NOPREFIX, place, id, smallFont_.get());
+    HWND notice = AddChild("STATIC", text, SS_CENTER | SS_NOPREFIX, place, id, smallFont_.get());
+    PaintAsMeasured(notice);
+    RECT box = place.ToPixels(dpi_);
+    SetWindowPos(notice, nullptr, 0, 0, box.right - box.left, LabelTextSize(notice, box.right - box.left).cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Sized to the text, one blank wider: some renderers draw a line a pixel or two
-// wider than they measure it, and the last character must not be cut off.
 void frmAbout::SetLabelText(HWND label, const std::string& text) {
-    auto font = reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0));
-    SIZE extent = TextExtent(label, font, text + " ");
     SetWindowTextA(label, text.c_str());
+    SIZE extent = LabelTextSize(label, 0);
     SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// "Programmed by <name> for Vantrell.": each part one blank after the one
-// before, as measured in its own font on the label's own device context.
+// "Programmed by <name> for Vantrell.", the name's ink a blank clear of the words on either side.
 void frmAbout::PlaceCreditLine(HWND start, HWND end) {
-    RECT line;
-    GetWindowRect(start, &line);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&line), 2);
-    int blank = TextExtent(start, font_.get(), " ").cx;
-    int nameLeft = line.left + TextExtent(start, font_.get(), kCreditStart).cx + blank;
-    int endLeft = nameLeft + TextExtent(lblName_, font_.get(), kAuthorName).cx + blank;
-    SetWindowPos(lblName_, nullptr, nameLeft, line.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(end, nullptr, endLeft, line.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Where the name's text is: its label is a blank wider, and that blank lies under the next words.
-RECT frmAbout::NameArea() const {
-    RECT name;
-    GetWindowRect(lblName_, &name);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&name), 2);
-    name.right = name.left + TextExtent(lblName_, font_.get(), kAuthorName).cx;
-    return name;
+    for (auto [before, after] : {std::pair{start, lblName_}, std::pair{lblName_, end}}) {
+        POINT place = PlaceAfterText(before, after);
+        SetWindowPos(after, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void frmAbout::OpenMailLink() { ShellOpen(std::string("mailto:") + kAuthorAddress + "?subject=Vantrell", ""); }
 
 bool frmAbout::IsOverName(POINT point) const {
-    RECT name = NameArea();
+    RECT name = PlaceInParent(lblName_);
     return PtInRect(&name, point);
 }
 
@@ -184,9 +173,7 @@ void frmAbout::SetNameUnderlined(bool underlined) {
     SendMessageA(lblName_, WM_SETFONT, reinterpret_cast<WPARAM>(underlined ? underlinedFont_.get() : font_.get()),
                  FALSE);
     // The label is transparent: the box's background must be drawn again beneath it.
-    RECT name;
-    GetWindowRect(lblName_, &name);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&name), 2);
+    RECT name = PlaceInParent(lblName_);
     RedrawWindow(window_, &name, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 #include "database/CarDatabase.h"
@@ -56,7 +54,6 @@ private:
     HWND AddControl(const char* kind, const char* text, DWORD style, TwipsRect place, int id = 0, DWORD exStyle = 0);
     HWND AddLabelSizedToText(const char* text, int left, int top);
     void AddTooltip(HWND control, const char* text);
-    void KeepBoxesClearOfLabels(std::initializer_list<HWND> labels, std::initializer_list<HWND> boxes);
     void FillReplaces();
     void cmdOK_Click();
     void HideDialog(bool okayed);
@@ -84,27 +81,6 @@ HWND frmAddInfo::AddLabelSizedToText(const char* text, int left, int top) {
     SIZE extent = TextExtent(label, font_.get(), text);
     SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return label;
-}
-
-// At some DPIs a label's text reaches its box: the boxes then start a blank
-// after the longest label, keeping their right edge.
-void frmAddInfo::KeepBoxesClearOfLabels(std::initializer_list<HWND> labels, std::initializer_list<HWND> boxes) {
-    int labelsEnd = 0;
-    for (HWND label : labels) {
-        RECT place;
-        GetWindowRect(label, &place);
-        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
-        labelsEnd = std::max(labelsEnd, static_cast<int>(place.right));
-    }
-    int left = labelsEnd + TextExtent(window_, font_.get(), " ").cx;
-    for (HWND box : boxes) {
-        RECT place;
-        GetWindowRect(box, &place);
-        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
-        if (place.left >= left) continue;
-        SetWindowPos(box, nullptr, left, place.top, place.right - left, place.bottom - place.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 void frmAddInfo::AddTooltip(HWND control, const char* text) {

@@ -22,6 +22,7 @@
 #include "ui/Form.h"
 #include "ui/KeyboardLink.h"
 #include "ui/Layout.h"
+#include "ui/MeasuredText.h"
 #include "ui/PackageHandOff.h"
 #include "ui/frmAbout.h"
 #include "ui/frmCheckCars.h"
@@ -208,7 +209,8 @@ void frmMain::Load() {
     // only the window's own background resets the link.
     imgLeft_ = AddChild("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kPicture, kMainPicture, nullptr);
     lblTitle_ = AddLabel("Vantrell", kTitle, kMainTitle, titleFont_.get(), true);
-    lblInfo2_ = AddLabel("Car for Placeholder: ", kInfoChoice, kMainInfoChoice, textFont_.get(), true);
+    lblInfo2_ = AddLabel("Car for Placeholder:", kInfoChoice, kMainInfoChoice, textFont_.get(), true);
+    KeepBoxesClearOfLabels({lblInfo2_}, {cboCar_});
     lblInfo0_ = AddLabel(
         "Select a placeholder then select a new car using the dropdown menu for it. Add more cars that you download "
         "by using the Add Car button. To download more cars visit:",
@@ -235,49 +237,24 @@ void frmMain::Load() {
 }
 
 HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText) {
-    HWND label = AddChild("STATIC", text, SS_NOTIFY | SS_NOPREFIX, place, id, font);
+    // A label sized to its text is one line of it.
+    DWORD wrapping = sizedToText ? SS_LEFTNOWORDWRAP : SS_LEFT;
+    HWND label = AddChild("STATIC", text, wrapping | SS_NOTIFY | SS_NOPREFIX, place, id, font);
+    PaintAsMeasured(label);
     if (sizedToText) {
-        SIZE extent = TextExtent(label, font, text);
+        SIZE extent = LabelTextSize(label, 0);
         SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return label;
 }
 
-// The link reads on from the help text: one blank after its last line as the
-// label wraps and paints it (measured with the label's own font and device
-// context), or at the start of the next line when it does not fit there.
+// The link reads on from the help text's last line, or starts the next line
+// when it does not fit there.
 void frmMain::PlaceLinkAfterInfoText() {
-    RECT info;
-    GetWindowRect(lblInfo0_, &info);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&info), 2);
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(lblInfo0_)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(lblInfo0_, text.data(), static_cast<int>(text.size()))));
-    ScopedGetDC dc(lblInfo0_);
-    ScopedSelect selected(dc.get(), textFont_.get());
-    auto wrappedHeight = [&](std::size_t length) {
-        RECT box{0, 0, info.right - info.left, 0};
-        DrawTextA(dc.get(), text.c_str(), static_cast<int>(length), &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        return static_cast<int>(box.bottom);
-    };
-    int height = wrappedHeight(text.size());
-    // The last line starts after the last blank whose words before it need fewer lines.
-    std::size_t lastLine = 0;
-    for (std::size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1))
-        if (wrappedHeight(blank) < height) lastLine = blank + 1;
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc.get(), &metrics);
-    SIZE lastLineExtent{}, blankExtent{};
-    GetTextExtentPoint32A(dc.get(), text.c_str() + lastLine, static_cast<int>(text.size() - lastLine),
-                          &lastLineExtent);
-    GetTextExtentPoint32A(dc.get(), " ", 1, &blankExtent);
-    RECT link;
-    GetWindowRect(lblOstrelLink_, &link);
-    int left = info.left + lastLineExtent.cx + blankExtent.cx, top = info.top + height - metrics.tmHeight;
-    if (left + (link.right - link.left) > info.right) {
-        left = info.left;
-        top += metrics.tmHeight;
-    }
-    SetWindowPos(lblOstrelLink_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT info = PlaceInParent(lblInfo0_), link = PlaceInParent(lblOstrelLink_);
+    POINT place = PlaceAfterText(lblInfo0_, lblOstrelLink_);
+    if (place.x + (link.right - link.left) > info.right) place = POINT{info.left, place.y + link.bottom - link.top};
+    SetWindowPos(lblOstrelLink_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A cell too narrow for its text shows the whole text in a tooltip; the

@@ -61,11 +61,3 @@ bool IsDarkInk(COLORREF colour) {
     return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) + 90 <
            GetRValue(face) + GetGValue(face) + GetBValue(face);
 }
-
-RECT PlaceInParent(HWND child) {
-    RECT box;
-    GetWindowRect(child, &box);
-    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&box), 2);
-    return box;
-}
-

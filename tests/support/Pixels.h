@@ -29,5 +29,3 @@ bool IsInk(COLORREF colour);
 bool IsBlueInk(COLORREF colour);
 // Ink of black or grey text: not the face colour and not bluish.
 bool IsDarkInk(COLORREF colour);
-// A child window's place in its parent's client coordinates.
-RECT PlaceInParent(HWND child);

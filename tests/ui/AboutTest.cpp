@@ -75,25 +75,41 @@ TEST_P(AboutBoxDpiTest, IsModalOverItsOwnerAndLaidOutInTwips) {
     EXPECT_TRUE(IsWindowEnabled(owner.get()));
 }
 
-// Disabled, as is the one below: under Wine the labels paint their text a few
-// pixels wider or narrower than it measures on their own DC (see the notes).
+// Moves the pointer to a point of the box's client area, as the mouse would:
+// to the window found there, which must be the box (its labels let the mouse through).
+void PointAt(HWND box, POINT point) {
+    POINT screen = point;
+    ClientToScreen(box, &screen);
+    EXPECT_EQ(WindowFromPoint(screen), box) << "at " << point.x << "," << point.y;
+    PostMouseMove(box, point);
+}
+
 // "Programmed by <name> for Vantrell." as painted: the blue name's ink stands
-// as far from the words before it as from the words after it, about a blank.
-TEST_P(AboutBoxDpiTest, DISABLED_TheCreditLineHasEvenGapsAsPainted) {
+// as far from the words before it as from the words after it, about a blank,
+// and the pointer finds the name (it underlines) from its first ink to its last.
+TEST_P(AboutBoxDpiTest, TheCreditLineHasEvenGapsAsPainted) {
     int dpi = GetParam();
     RECT start{}, name{}, end{};
     int blank = 0;
+    std::vector<bool> underlined;
+    auto pointAtName = [&](HWND box, int x) { PointAt(box, POINT{x, (name.top + name.bottom) / 2}); };
+    auto readUnderline = [&](HWND box) { underlined.push_back(IsUnderlined(GetDlgItem(box, kAboutName))); };
     owner.Script({[&](HWND box) {
-        SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        HWND credit = GetDlgItem(box, kAboutInfo + 1);
-        blank = TextExtent(credit, reinterpret_cast<HFONT>(SendMessageA(credit, WM_GETFONT, 0, 0)), " ").cx;
-        ClientPixels pixels(box);
-        RECT line = PlaceInParent(credit);
-        name = pixels.InkBox(RECT{0, line.top, pixels.Width(), line.bottom}, IsBlueInk);
-        start = pixels.InkBox(RECT{0, line.top, name.left, line.bottom}, IsDarkInk);
-        end = pixels.InkBox(RECT{name.right, line.top, pixels.Width(), line.bottom}, IsDarkInk);
-    }});
+                      SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                      HWND credit = GetDlgItem(box, kAboutInfo + 1);
+                      blank = TextExtent(credit, reinterpret_cast<HFONT>(SendMessageA(credit, WM_GETFONT, 0, 0)), " ")
+                                  .cx;
+                      ClientPixels pixels(box);
+                      RECT line = PlaceInParent(credit);
+                      name = pixels.InkBox(RECT{0, line.top, pixels.Width(), line.bottom}, IsBlueInk);
+                      start = pixels.InkBox(RECT{0, line.top, name.left, line.bottom}, IsDarkInk);
+                      end = pixels.InkBox(RECT{name.right, line.top, pixels.Width(), line.bottom}, IsDarkInk);
+                  },
+                  [&](HWND box) { pointAtName(box, name.left); }, readUnderline,
+                  [&](HWND box) { PointAt(box, ClientPointOfTwips(60, 4650, dpi)); }, readUnderline,
+                  [&](HWND box) { pointAtName(box, name.right - 1); }, readUnderline});
     ShowAboutBox(owner.get(), dpi);
+    EXPECT_EQ(underlined, (std::vector<bool>{true, false, true})) << "at " << dpi << " DPI";
     ASSERT_LT(name.left, name.right) << "no blue name painted";
     int before = name.left - start.right, after = end.left - name.right;
     int slack = 1 + dpi / 96;  // the letters' own side bearings
@@ -105,7 +121,7 @@ TEST_P(AboutBoxDpiTest, DISABLED_TheCreditLineHasEvenGapsAsPainted) {
 
 // The wrapped notices show every letter: no ink reaches the edge of its label,
 // where a letter cut short would end, and the text's wrapped height fits.
-TEST_P(AboutBoxDpiTest, DISABLED_TheNoticesAreNotClipped) {
+TEST_P(AboutBoxDpiTest, TheNoticesAreNotClipped) {
     int dpi = GetParam();
     struct Notice {
         int id;

@@ -100,6 +100,13 @@ RECT TwipsBox(int left, int top, int width, int height, int dpi) {
     return RECT{x, y, x + MulDiv(width, dpi, 1440), y + MulDiv(height, dpi, 1440)};
 }
 
+// The main window at the DPI as painted, put on top first: other test programs share the display.
+ClientPixels PaintedMainWindow(int dpi) {
+    RunWindowStage(dpi);
+    SetWindowPos(MainWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return ClientPixels(MainWindowHandle());
+}
+
 HFONT textFont(HWND control) { return reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)); }
 
 LOGFONTA FontOf(HWND control) {
@@ -261,9 +268,11 @@ TEST_P(MainWindowDpiTest, LaidOutInTwips) {
     RECT link = PlaceInWindow(Control(kMainLink));
     EXPECT_LE(link.right, client.right);
     EXPECT_LE(link.bottom, MulDiv(4260, dpi, 1440));
+    // The drop-down moves right only when its label would touch it; its right edge stays.
     RECT choice = PlaceInWindow(Control(kMainCarChoice));
-    EXPECT_EQ(choice.left, MulDiv(3420, dpi, 1440));
+    EXPECT_GE(choice.left, MulDiv(3420, dpi, 1440));
     EXPECT_EQ(choice.top, MulDiv(3120, dpi, 1440));
+    EXPECT_EQ(choice.right, MulDiv(3420, dpi, 1440) + MulDiv(3435, dpi, 1440));
 
     LOGFONTA title = FontOf(Control(kMainTitle)), text = FontOf(Control(kMainInfo));
     EXPECT_STREQ(title.lfFaceName, "Arial");
@@ -274,20 +283,15 @@ TEST_P(MainWindowDpiTest, LaidOutInTwips) {
     EXPECT_EQ(FontOf(Control(kMainCarChoice)).lfHeight, text.lfHeight);
 }
 
-// Disabled: under Wine the labels paint their text up to a few pixels wider
-// (96 DPI) or narrower (144 DPI) than GetTextExtentPoint32 and DrawText
-// measure it on the label's own DC, so a place computed from measured widths
-// still misses; see the issue's notes.
 // The web link reads on from the help text as painted: its blue ink stands
 // on the text's last line, about a blank after the text's last ink ("visit:"),
-// and no ink of the text lies under it.
-TEST_P(MainWindowDpiTest, DISABLED_TheLinkFollowsTheHelpTextsLastLineAsPainted) {
+// no ink of the text lies under it, and the pointer finds the link on its ink.
+TEST_P(MainWindowDpiTest, TheLinkFollowsTheHelpTextsLastLineAsPainted) {
     int dpi = GetParam();
-    RunWindowStage(dpi);
-    SetWindowPos(MainWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ClientPixels pixels(MainWindowHandle());
+    ClientPixels pixels = PaintedMainWindow(dpi);
     RECT info = PlaceInWindow(Control(kMainInfo)), link = PlaceInWindow(Control(kMainLink));
-    RECT linkInk = pixels.InkBox(link, IsBlueInk);
+    // Blue ink anywhere from the help text down to the buttons' line.
+    RECT linkInk = pixels.InkBox(RECT{info.left, info.top, pixels.Width(), MulDiv(4260, dpi, 1440)}, IsBlueInk);
     ASSERT_LT(linkInk.left, linkInk.right) << "no blue link painted";
     // The text's ink in the rows of the link's ink, left of the link.
     RECT textInk = pixels.InkBox(RECT{info.left, linkInk.top, linkInk.left, linkInk.bottom}, IsDarkInk);
@@ -303,6 +307,22 @@ TEST_P(MainWindowDpiTest, DISABLED_TheLinkFollowsTheHelpTextsLastLineAsPainted) 
     EXPECT_EQ(under.left, under.right) << "text ink under the link at " << dpi << " DPI";
     RECT below = pixels.InkBox(RECT{info.left, link.bottom, info.right, MulDiv(4260, dpi, 1440)}, IsDarkInk);
     EXPECT_EQ(below.left, below.right) << "text below the link's line at " << dpi << " DPI";
+    for (POINT ink : {POINT{linkInk.left, linkInk.top}, POINT{linkInk.right - 1, linkInk.bottom - 1}}) {
+        ClientToScreen(MainWindowHandle(), &ink);
+        EXPECT_EQ(WindowFromPoint(ink), Control(kMainLink)) << "at " << dpi << " DPI";
+    }
+}
+
+// The drop-down's label ends clear of it as painted: the ink of "Car for
+// Placeholder:" (its colon last) stops at least a blank before the box's edge.
+TEST_P(MainWindowDpiTest, TheChoiceLabelsInkEndsBeforeItsBox) {
+    int dpi = GetParam();
+    ClientPixels pixels = PaintedMainWindow(dpi);
+    RECT label = PlaceInWindow(Control(kMainInfoChoice)), box = PlaceInWindow(Control(kMainCarChoice));
+    int inkEnd = pixels.InkBox(RECT{label.left, label.top, box.left, label.bottom}, IsDarkInk).right;
+    int blank = TextExtent(Control(kMainInfoChoice), textFont(Control(kMainInfoChoice)), " ").cx;
+    EXPECT_GT(inkEnd, label.left) << "the label shows no ink at " << dpi << " DPI";
+    EXPECT_LE(inkEnd + blank, box.left) << "at " << dpi << " DPI";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, MainWindowDpiTest, testing::Values(96, 120, 144, 192));
