@@ -209,7 +209,7 @@ void frmMain::Load() {
     // only the window's own background resets the link.
     imgLeft_ = AddChild("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kPicture, kMainPicture, nullptr);
     lblTitle_ = AddLabel("Vantrell", kTitle, kMainTitle, titleFont_.get(), true);
-    lblInfo2_ = AddLabel("Car for Placeholder:", kInfoChoice, kMainInfoChoice, textFont_.get(), true);
+    lblInfo2_ = AddLabel("Car for Placeholder: ", kInfoChoice, kMainInfoChoice, textFont_.get(), true);
     KeepBoxesClearOfLabels({lblInfo2_}, {cboCar_});
     lblInfo0_ = AddLabel(
         "Select a placeholder then select a new car using the dropdown menu for it. Add more cars that you download "
