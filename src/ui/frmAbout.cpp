@@ -97,13 +97,7 @@ private:
 };
 
 frmAbout::frmAbout(HWND owner, int dpi) : Form(dpi) {
-    RegisterFormClass(kClassName, FormProc<frmAbout>);
-    SIZE size = WindowSizeForClient(TwipsToPixels(kClientWidthTwips, dpi_), TwipsToPixels(kClientHeightTwips, dpi_),
-                                    kStyle, kExStyle);
-    POINT corner = CentredPosition(size, owner);
-    window_ = CreateWindowExA(kExStyle, kClassName, kCaption, kStyle, corner.x, corner.y, size.cx, size.cy, owner,
-                              nullptr, GetModuleHandleA(nullptr), this);
-    if (!window_) ThrowLastError("Could not create the window", kCaption);
+    CreateFormWindow(this, {kClassName, kCaption, kStyle, kExStyle, kClientWidthTwips, kClientHeightTwips}, owner);
 }
 
 frmAbout::~frmAbout() {
