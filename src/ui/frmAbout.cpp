@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/Form.h"
 #include "ui/KeyboardLink.h"

@@ -6,7 +6,6 @@
 
 #include "database/CarDatabase.h"
 #include "game/StockCars.h"
-#include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
