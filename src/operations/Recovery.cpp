@@ -142,6 +142,25 @@ void Execute(const RecoveryAction& action, DeletionFailures& failures) {
     }
 }
 
+// The store folder, or the car folder whose copy, a leftover is.
+std::string FolderOf(const Leftover& leftover) {
+    if (leftover.place == Leftover::Place::Store) return leftover.name;
+    for (const std::string suffix : {kFreshSuffix, kOldSuffix})
+        if (EndsWith(leftover.name, suffix)) return leftover.name.substr(0, leftover.name.size() - suffix.size());
+    return leftover.name;
+}
+
+// What was done: a deletion that failed is told as a failure, not as done.
+std::vector<std::string> NoticesOfWhatWasDone(const RecoveryPlan& plan, const DeletionFailures& failures) {
+    std::vector<std::string> done;
+    for (const std::string& notice : plan.notices)
+        if (std::none_of(failures.begin(), failures.end(), [&](const auto& failure) {
+                return NoticeOnlyClaimsDeletion(notice, FolderOf(failure.first));
+            }))
+            done.push_back(notice);
+    return done;
+}
+
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
@@ -166,7 +185,8 @@ void Recover(bool databaseGenerated) {
     if (databaseWritten) LoadCarDatabase();
     ClearJournal(gAppDir);
     ForgetDeletedLeftovers();
-    if (!plan.notices.empty()) Ask(nullptr, Lines(plan.notices), "Vantrell", MB_OK | MB_ICONINFORMATION);
+    std::vector<std::string> done = NoticesOfWhatWasDone(plan, failures);
+    if (!done.empty()) Ask(nullptr, Lines(done), "Vantrell", MB_OK | MB_ICONINFORMATION);
     std::vector<std::string> newFailures;
     for (const auto& [leftover, text] : failures)
         if (std::find(toldBefore.begin(), toldBefore.end(), leftover) == toldBefore.end()) newFailures.push_back(text);

@@ -10,6 +10,14 @@ std::string AfterApply(const std::string& what, const std::string& folder) {
     return what + " '" + folder + "' after an interrupted apply.";
 }
 
+std::string StoreFolderRemovedNotice(const std::string& storeFolder) {
+    return "Removed the store folder '" + storeFolder + "' of a car whose adding was interrupted.";
+}
+
+std::string CopiesRemovedNotice(const std::string& folder) {
+    return AfterApply("Removed the leftover copies of the folder", folder);
+}
+
 class Planner {
 public:
     explicit Planner(const RecoveryFacts& facts) : facts_(facts) {}
@@ -103,7 +111,7 @@ private:
     void PlanFill(const StoreFolderFill& fill) {
         if (!facts_.storeFolderExists || facts_.storeFolderNamed) return;
         Act(RecoveryStep::RemoveStoreFolder, fill.storeFolder);
-        Tell("Removed the store folder '" + fill.storeFolder + "' of a car whose adding was interrupted.");
+        Tell(StoreFolderRemovedNotice(fill.storeFolder));
     }
 
     // The fresh folder is complete; the journal tells both cars.
@@ -152,7 +160,7 @@ private:
         } else {
             if (folder.fresh) Act(RecoveryStep::RemoveFresh, name);
             if (folder.old) Act(RecoveryStep::RemoveOld, name);
-            Tell(AfterApply("Removed the leftover copies of the folder", name));
+            Tell(CopiesRemovedNotice(name));
         }
     }
 };
@@ -165,3 +173,7 @@ bool RecoveryPlan::NeedsCd() const {
 }
 
 RecoveryPlan PlanRecovery(const RecoveryFacts& facts) { return Planner(facts).Run(); }
+
+bool NoticeOnlyClaimsDeletion(const std::string& notice, const std::string& folder) {
+    return notice == StoreFolderRemovedNotice(folder) || notice == CopiesRemovedNotice(folder);
+}

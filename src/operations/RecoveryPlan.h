@@ -81,3 +81,8 @@ struct RecoveryPlan {
 };
 
 RecoveryPlan PlanRecovery(const RecoveryFacts& facts);
+
+// True when the notice says no more than that the store folder `folder`, or
+// the leftover copies of the car folder `folder`, were deleted: not to be
+// told when that deletion failed.
+bool NoticeOnlyClaimsDeletion(const std::string& notice, const std::string& folder);

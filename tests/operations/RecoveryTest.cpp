@@ -218,6 +218,27 @@ private:
     HANDLE handle_;
 };
 
+// A half-filled store folder that cannot be deleted now is told as such,
+// never also as removed.
+TEST_F(RecoveryTest, AFailedDeletionIsNotAlsoToldAsDone) {
+    WriteFile(sample.app + "cardata\\car04711\\half.geo", "half");
+    WriteJournal(sample.app, StoreFolderFill{"car04711"});
+    HeldFile held(sample.app + "cardata\\car04711\\half.geo");
+    ASSERT_TRUE(held.Held());
+
+    RecoverInterruptedWork(false);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_THAT(host.asked[0].text, HasSubstr("car04711"));
+    EXPECT_THAT(host.asked[0].text, HasSubstr("It tries again when it next starts."));
+    EXPECT_THAT(host.asked[0].text, testing::Not(HasSubstr("Removed")));
+    EXPECT_FALSE(JournalLeft());
+
+    held.Release();
+    RecoverInterruptedWork(false);
+    EXPECT_FALSE(Exists(sample.app + "cardata\\car04711"));
+    EXPECT_EQ(host.asked.size(), 1u);
+}
+
 // A leftover that cannot be deleted does not keep the player out: start-up
 // tells once which folder and why, goes on, and deletes it at a later start.
 TEST_F(RecoveryTest, LeftoverHeldOpenIsToldOnceAndDeletedOnceLetGo) {
