@@ -36,6 +36,28 @@ std::string ReadWholeFile(const std::string& path) {
     return content;
 }
 
+namespace {
+
+// Another program reading the file (a virus scanner, a backup, an editor)
+// keeps the system from replacing it while it has it open: tried again for
+// about a second before that counts as a failure.
+constexpr int kReplaceAttempts = 20;
+constexpr DWORD kReplacePauseMilliseconds = 50;
+
+bool ReplaceWhenFree(const std::string& from, const std::string& to) {
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kReplaceAttempts) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(kReplacePauseMilliseconds);
+    }
+}
+
+}  // namespace
+
 void ReplaceFileContent(const std::string& path, const std::string& content) {
     std::string temporary = path + ".new";
     TempPath written;
@@ -49,7 +71,6 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
         WriteAll(file.get(), content, temporary);
     }
     AnnounceFileStep(FileStep::Rename, path, temporary);
-    if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        ThrowLastError("Could not replace", path);
+    if (!ReplaceWhenFree(temporary, path)) ThrowLastError("Could not replace", path);
     written.Keep();  // it is the file now
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/TextFile.h"
 #include "support/FakeHost.h"
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
@@ -299,6 +301,37 @@ TEST_F(FileOpsTest, TempPathHandsItsGuardOnAndRemovesNowWhenAsked) {
     moved.Remove();
     EXPECT_FALSE(Exists(temp / "two"));
     EXPECT_THROW(TempPath(temp / "never-made", TempPath::Kind::Folder).Remove(), SystemError);
+}
+
+// Another program that reads the file for a moment does not make the
+// replacing fail; one that keeps it open does, naming the file.
+TEST_F(FileOpsTest, ReplaceFileContentWaitsForAReaderToLetGo) {
+    std::string path = temp / "vantrell.car.cfg";
+    WriteFile(path, "old");
+    HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    std::thread letGo([reader] {
+        Sleep(200);
+        CloseHandle(reader);
+    });
+    EXPECT_NO_THROW(ReplaceFileContent(path, "new"));
+    letGo.join();
+    EXPECT_EQ(ReadFile(path), "new");
+
+    reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    try {
+        ReplaceFileContent(path, "newer");
+        // A system that replaces open files (POSIX semantics) has nothing to wait for.
+        EXPECT_EQ(ReadFile(path), "newer");
+    } catch (const SystemError& failure) {
+        EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << failure.what();
+        EXPECT_EQ(ReadFile(path), "new");
+        EXPECT_FALSE(Exists(path + ".new"));
+    }
+    CloseHandle(reader);
 }
 
 TEST_F(FileOpsTest, SingleFileAndFolderOperations) {
