@@ -55,3 +55,6 @@ RECT PlaceInParent(HWND child);
 // Labels left of their boxes: a box that starts less than a blank (in the
 // labels' font) after the widest label starts there instead, keeping its right edge.
 void KeepBoxesClearOfLabels(std::initializer_list<HWND> labels, std::initializer_list<HWND> boxes);
+
+// The whole text of a window or control.
+std::string WindowText(HWND window);

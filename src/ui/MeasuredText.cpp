@@ -16,12 +16,6 @@ namespace {
 // keeps one clear on either side: a glyph's ink that meets an edge looks cut off.
 constexpr int kWrapMargin = 1;
 
-std::string TextOf(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // A label without a font of its own draws in the system font, as a static control does.
 HGDIOBJ FontOf(HWND label) {
     auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0));
@@ -68,7 +62,7 @@ std::vector<std::string> WrappedLines(HDC dc, const std::string& text, int width
 }
 
 std::vector<std::string> LinesAt(HWND label, HDC dc, int labelWidth) {
-    std::string text = TextOf(label);
+    std::string text = WindowText(label);
     if (!Wraps(label)) return {text};
     return WrappedLines(dc, text, labelWidth - 2 * kWrapMargin);
 }
@@ -169,7 +163,7 @@ InkInset TextInkInset(HWND label) {
     ScopedGetDC screen(label);
     ScopedMemoryDc dc(CreateCompatibleDC(screen.get()));
     ScopedSelect font(dc.get(), FontOf(label));
-    std::string text = TextOf(label);
+    std::string text = WindowText(label);
     // Room on either side for ink that stands out of the text's advances.
     int width = MeasuredWidth(dc.get(), text), height = LineHeight(dc.get()), margin = height;
     int canvasWidth = width + 2 * margin;

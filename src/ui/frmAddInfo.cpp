@@ -142,14 +142,9 @@ void frmAddInfo::ShowModal() {
 }
 
 CarInformation frmAddInfo::Values() const {
-    auto textOf = [](HWND box) {
-        std::string text(static_cast<std::size_t>(GetWindowTextLengthA(box)) + 1, '\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextA(box, text.data(), static_cast<int>(text.size()))));
-        return text;
-    };
     LRESULT selected = SendMessageA(cboReplaces_, CB_GETCURSEL, 0, 0);
     int placeholder = selected == CB_ERR ? 0 : static_cast<int>(SendMessageA(cboReplaces_, CB_GETITEMDATA, selected, 0));
-    return CarInformation{textOf(txtCN_), textOf(txtCAuthor_), placeholder};
+    return CarInformation{WindowText(txtCN_), WindowText(txtCAuthor_), placeholder};
 }
 
 void frmAddInfo::cmdOK_Click() {
