@@ -4,10 +4,11 @@
 // notice is up, the clock this program gives ApplyChanges runs two seconds
 // ahead at each reading. Until then it is the real one, as every other wait
 // and the copies' event checks see it.
-// Usage: bench_apply GAME_FOLDER CD_FOLDER PROGRAM_FOLDER [REGISTRY_CD_DRIVE]
+// Usage: bench_apply [keep] GAME_FOLDER CD_FOLDER PROGRAM_FOLDER [REGISTRY_CD_DRIVE]
 // (each ending with "\"). With REGISTRY_CD_DRIVE, the registry names that
 // drive (one that reads no CD) and the CD is found elsewhere: CD_FOLDER must
 // then be the root of a drive. It prints how often the drives were searched.
+// With "keep" it times the kept copy of the stock cars instead, made from the CD.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/Apply.h"
+#include "operations/StockCopies.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
 
@@ -64,8 +66,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "keep" first times only the kept copy of the stock cars, made as start-up makes it.
+    bool keep = argc > 1 && std::string(argv[1]) == "keep";
+    if (keep) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: bench_apply GAME_FOLDER CD_FOLDER PROGRAM_FOLDER [REGISTRY_CD_DRIVE]\n");
+        std::fprintf(stderr, "usage: bench_apply [keep] GAME_FOLDER CD_FOLDER PROGRAM_FOLDER [REGISTRY_CD_DRIVE]\n");
         return 2;
     }
     BenchHost host;
@@ -90,6 +98,11 @@ int main(int argc, char** argv) {
     WarmUpWindowSystem();
     try {
         double start = Now();
+        if (keep) {
+            KeepStockCopies();
+            std::printf("%d stock cars kept in %.3f s\n", placeholder, Now() - start);
+            return 0;
+        }
         ApplyChanges();
         std::printf("%d placeholders applied in %.3f s, %d drive searches\n", placeholder, Now() - start,
                     host.driveSearches);

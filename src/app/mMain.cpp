@@ -8,8 +8,7 @@
 #include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
-#include "operations/DatabaseChange.h"
-#include "operations/Recovery.h"
+#include "operations/Startup.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
@@ -42,16 +41,32 @@ void FindGame() {
     gCdDrive = gRegistryCdDrive;
 }
 
-}  // namespace
-
-StartupDecisions DecideStartup(const std::string& appDir, bool configSwitch) {
-    StartupDecisions decisions;
-    decisions.reconfigure = !OrdinaryFileExists(appDir + kAssignmentFile) ||
-                            !OrdinaryFileExists(appDir + kCarListFile) ||
-                            !OrdinaryFileExists(appDir + kPlaceholderListFile) || configSwitch;
-    decisions.generate = decisions.reconfigure || !EntryExists(appDir + kCarStoreName);
-    return decisions;
+std::string DriveList(const std::vector<std::string>& roots) {
+    if (roots.empty()) return "any drive";
+    std::string list = roots.size() == 1 ? "drive " : "drives ";
+    for (std::size_t k = 0; k < roots.size(); ++k)
+        list += (k == 0 ? "" : k + 1 == roots.size() ? " and " : ", ") + roots[k];
+    return list;
 }
+
+bool AskToTakeGameFolders() {
+    std::string text = "The NFS Hot Pursuit 2 CD was not found in " + DriveList(SearchedDrives()) +
+                       ".\r\n\r\nVantrell can take the stock cars from the game's own car folders in \"" +
+                       GameCarsFolder() +
+                       "\" instead, and keep a copy of them for later. Do this only if those folders are as the "
+                       "game installed them, not changed by hand.\r\n\r\nTake the stock cars from the game's car "
+                       "folders?";
+    return Ask(nullptr, text, "No Game CD", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TellKeptCopyFailed(const std::exception& failure) {
+    Ask(nullptr,
+        std::string("Vantrell could not keep a copy of the stock cars:\r\n\r\n") + failure.what() +
+            "\r\n\r\nIt tries again when it next starts, and before a change that needs the copy.",
+        "Vantrell", MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
 
 std::vector<std::string> PackagesNamedIn(const std::vector<std::string>& words) {
     std::vector<std::string> packages;
@@ -79,12 +94,9 @@ void Main(const std::string& exeFolder, const StartupArguments& arguments) {
     StartupDecisions decisions;
     try {
         FindGame();
-        EnsureGameCd();
         OfferAdministratorRestart(ArgumentText(arguments));
         decisions = DecideStartup(gAppDir, arguments.config);
-        RedoInterruptedDatabaseChange();
-        RunDatabaseStage(decisions.generate, CommitDatabaseFiles);
-        RecoverInterruptedWork(decisions.generate);
+        PrepareCarData(decisions.generate, {AskToTakeGameFolders, TellKeptCopyFailed});
         RunWindowStage();
     } catch (const std::exception& failure) {
         // A database that cannot be read or understood, a change cut short that

@@ -3,22 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "operations/Startup.h"
+
 struct StartupArguments;
-
-struct StartupDecisions {
-    bool reconfigure = false;  // a database file missing, or -config: regenerate and show About
-    bool generate = false;     // reconfigure, or no "cardata" entry
-};
-
-// The reconfigure and generate decisions for the given program folder and the -config switch.
-StartupDecisions DecideStartup(const std::string& appDir, bool configSwitch);
 
 // The words as full paths: the packages that start-up adds once the main window is up.
 std::vector<std::string> PackagesNamedIn(const std::vector<std::string>& words);
 
-// The whole start-up: registry, CD, the offer to restart as administrator when
-// a folder is protected, decisions, then the database stage, the recovery of a
-// change cut short, the window stage, after a reconfiguration the About box,
+// The whole start-up: registry, the offer to restart as administrator when a
+// folder is protected, decisions, then the car data (the database, the kept
+// copy of the stock cars, the CD only where they need it, the recovery of a
+// change cut short: operations/Startup.h), the window stage, after a reconfiguration the About box,
 // and the packages named among the arguments. exeFolder is the folder of the
 // running program; arguments is what the command line asks (app/StartupArguments.h).
 // Words that cannot be used as paths are refused with their messages.

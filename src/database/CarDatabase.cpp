@@ -29,17 +29,23 @@ bool IsPlaceholderOnCd(const ListedEntry& entry) {
            IsStockCar(entry.name);
 }
 
-// The stock car folders of the CD's cars folder, lower case, in listing order.
-// Listed once, so the three files always describe the same folders.
-std::vector<std::string> StockCarFoldersOnCd() {
-    std::string pattern = CdCarsFolder() + "\\*.*";
+}  // namespace
+
+std::vector<std::string> StockCarFoldersIn(const std::string& carsFolder) {
     std::vector<std::string> folders;
-    for (const ListedEntry& entry : ListEntries(pattern, Listing::WithFolders))
+    for (const ListedEntry& entry : ListEntries(carsFolder + "\\*.*", Listing::WithFolders))
         if (IsPlaceholderOnCd(entry)) folders.push_back(AsciiLower(entry.name));
+    return folders;
+}
+
+namespace {
+
+// Listed once, so the three files always describe the same folders.
+std::vector<std::string> PlaceholderFolders(const std::string& carsFolder) {
+    std::vector<std::string> folders = StockCarFoldersIn(carsFolder);
     // Writing a database without placeholders would only replace a working one with a useless one.
     if (folders.empty())
-        throw std::runtime_error("The car database cannot be generated: the game CD's car folder \"" +
-                                 CdCarsFolder() +
+        throw std::runtime_error("The car database cannot be generated: the stock cars' folder \"" + carsFolder +
                                  "\" holds no stock car folder. Please check that the NFS Hot Pursuit 2 CD is in the "
                                  "drive.");
     return folders;
@@ -68,10 +74,10 @@ void ReplaceEachFile(const DatabaseFiles& files) {
     for (const auto& [name, content] : files) ReplaceFileContent(gAppDir + name, content);
 }
 
-void GenerateCarDatabase(const DatabaseFilesWriter& write) {
+void GenerateCarDatabase(const std::string& stockCarsFolder, const DatabaseFilesWriter& write) {
     ShowStatus("Generating data for cars...");
     CreateCarStore();
-    std::vector<std::string> folders = StockCarFoldersOnCd();
+    std::vector<std::string> folders = PlaceholderFolders(stockCarsFolder);
     std::string carList;
     OneBasedTable<PlaceholderEntry> assignment;
     for (std::size_t k = 1; k <= folders.size(); ++k) {
@@ -109,7 +115,3 @@ int PlaceholderIndex(const std::string& folder) {
     return 0;
 }
 
-void RunDatabaseStage(bool generate, const DatabaseFilesWriter& write) {
-    if (generate) GenerateCarDatabase(write);
-    LoadCarDatabase();
-}

@@ -20,10 +20,13 @@ using DatabaseFilesWriter = std::function<void(const DatabaseFiles&)>;
 // two leaves them apart.
 void ReplaceEachFile(const DatabaseFiles& files);
 
-// Writes the three database files afresh from the game CD's stock car folders,
-// every placeholder holding its own stock car, through `write`; creates
-// "cardata" and "cardata\blank" when no "cardata" exists.
-void GenerateCarDatabase(const DatabaseFilesWriter& write = ReplaceEachFile);
+// The stock car folders of a folder of car folders (the CD's "Cars", the
+// game's "cars", the kept copy), lower case, in listing order.
+std::vector<std::string> StockCarFoldersIn(const std::string& carsFolder);
+// Writes the three database files afresh from the stock car folders in
+// `stockCarsFolder`, every placeholder holding its own stock car, through
+// `write`; creates "cardata" and "cardata\blank" when no "cardata" exists.
+void GenerateCarDatabase(const std::string& stockCarsFolder, const DatabaseFilesWriter& write = ReplaceEachFile);
 // Fills gPlaceholders, gCars and gAppliedPlaceholders from the files; throws
 // DatabaseError (and leaves the tables as they were) when they are damaged.
 void LoadCarDatabase();
@@ -33,6 +36,3 @@ void LoadCarList();
 bool HasPendingChanges();
 // The number of the first placeholder in gPlaceholders with this folder; 0 when none has it.
 int PlaceholderIndex(const std::string& folder);
-
-// Start-up's database stage: generate when asked, then load.
-void RunDatabaseStage(bool generate, const DatabaseFilesWriter& write = ReplaceEachFile);

@@ -8,6 +8,10 @@ std::string CarStoreFolder() { return gAppDir + kCarStoreName; }
 
 std::string CarDataFolder(const std::string& dataFolder) { return CarStoreFolder() + "\\" + dataFolder; }
 
+std::string KeptCopyFolder() { return gAppDir + kKeptCopyName; }
+
+std::string KeptCarFolder(const std::string& placeholder) { return KeptCopyFolder() + "\\" + placeholder; }
+
 std::string StoreFolderName(int number) {
     std::string digits = std::to_string(number);
     return "car" + std::string(5 - digits.size(), '0') + digits;

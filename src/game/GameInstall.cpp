@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/Host.h"
 #include "platform/Listing.h"
 #include "platform/Notices.h"
@@ -31,10 +33,14 @@ bool IsGameRoot(const std::string& root) {
     return !gGameDir.empty() && folderForm(root) == folderForm(gGameDir);
 }
 
+// The game's folder mapped or substituted as a drive holds the game's own
+// (maybe add-on) car folders, not the CD's.
+bool IsGameFolderAsDrive(const std::string& root) { return SameFolder(root + "Cars", GameCarsFolder()); }
+
 bool HoldsGameProgram(const std::string& root) {
     if (IsGameRoot(root)) return false;
     try {
-        return IsGameFolder(root);
+        return IsGameFolder(root) && !IsGameFolderAsDrive(root);
     } catch (...) {
         // A drive that reports an error counts as holding no CD.
         return false;
@@ -55,15 +61,22 @@ void UseCdDrive(const std::string& root) {
     PauseOneSecond();
 }
 
+std::vector<std::string> gSearchedDrives;
+
 // The registry's drive first, as players who keep the CD there expect; then the others.
 bool LocateGameCd() {
+    gSearchedDrives.clear();
+    if (!gRegistryCdDrive.empty()) gSearchedDrives.push_back(gRegistryCdDrive);
     if (HoldsGameProgram(gRegistryCdDrive)) {
         UseCdDrive(gRegistryCdDrive);
         return true;
     }
     std::string found = FindCdInOtherDrive(
-        gRegistryCdDrive, TheHost().LogicalDrives(),
-        [](const std::string& root) { return TheHost().DriveType(root); }, DriveHoldsGameCd);
+        gRegistryCdDrive, TheHost().LogicalDrives(), [](const std::string& root) { return TheHost().DriveType(root); },
+        [](const std::string& root) {
+            gSearchedDrives.push_back(root);
+            return DriveHoldsGameCd(root);
+        });
     if (found.empty()) return false;
     UseCdDrive(found);
     return true;
@@ -72,6 +85,15 @@ bool LocateGameCd() {
 }  // namespace
 
 bool GameCdPresent() { return HoldsGameProgram(gCdDrive); }
+
+bool FindGameCd() {
+    ShowStatus("Checking for NFS HP2 CD...");
+    bool found = LocateGameCd();
+    HideStatusWhenIdle();
+    return found;
+}
+
+const std::vector<std::string>& SearchedDrives() { return gSearchedDrives; }
 
 std::string FindCdInOtherDrive(const std::string& triedRoot, DWORD present,
                                const std::function<UINT(const std::string&)>& driveType,
@@ -92,7 +114,7 @@ bool DriveHoldsGameCd(const std::string& root) {
     UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     bool holds = false;
     try {
-        holds = IsGameFolder(root) && HasCarsFolder(root);
+        holds = IsGameFolder(root) && HasCarsFolder(root) && !IsGameFolderAsDrive(root);
     } catch (...) {
         // A drive that is not ready holds no CD.
     }
@@ -102,11 +124,7 @@ bool DriveHoldsGameCd(const std::string& root) {
 
 void EnsureGameCd() {
     for (;;) {
-        ShowStatus("Checking for NFS HP2 CD...");
-        if (LocateGameCd()) {
-            HideStatusWhenIdle();
-            return;
-        }
+        if (FindGameCd()) return;
         HideStatus();
         // Once the main window is up it owns the prompt, so no click can bury it.
         int answer = Ask(NoticeOwner(),
@@ -120,7 +138,9 @@ void EnsureGameCd() {
 std::string GameProgram() { return gGameDir + kGameProgram; }
 
 // The game's folder is spelled "cars"; the CD's is listed as "Cars" and copied from as "cars".
-std::string GameCarFolder(const std::string& folder) { return gGameDir + "cars\\" + folder; }
+std::string GameCarFolder(const std::string& folder) { return GameCarsFolder() + "\\" + folder; }
+
+std::string GameCarsFolder() { return gGameDir + "cars"; }
 
 std::string CdCarsFolder() { return gCdDrive + "Cars"; }
 

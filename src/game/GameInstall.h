@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Set once by start-up, then only read. Each ends with a backslash.
 extern std::string gGameDir;  // the game's install folder, as the registry stores it
@@ -14,8 +15,13 @@ extern std::string gRegistryCdDrive;  // the registry's "CD Drive", where the CD
 // True when the folder holds the game's executable.
 bool IsGameFolder(const std::string& folder);
 // True when the game CD is in its drive; a drive that reports an error holds
-// none, and neither does the game's own folder.
+// none, and neither does the game's own folder, also when mapped as a drive.
 bool GameCdPresent();
+// Looks for the game CD as EnsureGameCd does, with its notice, but asks
+// nothing: true when it is found (and gCdDrive is its drive).
+bool FindGameCd();
+// The drive roots that the last search for the CD looked at, in order.
+const std::vector<std::string>& SearchedDrives();
 // Returns once the game CD is found: in the registry's drive, else in any other
 // drive, which then serves as gCdDrive. Cancel in the prompt ends the program at once.
 void EnsureGameCd();
@@ -33,6 +39,8 @@ bool DriveHoldsGameCd(const std::string& root);
 
 // The game's executable in its install folder.
 std::string GameProgram();
+// The game's folder of car folders (no trailing backslash).
+std::string GameCarsFolder();
 // A placeholder's folder in the game's installation.
 std::string GameCarFolder(const std::string& folder);
 // The CD's folder of stock car folders, as it is listed (no trailing backslash).

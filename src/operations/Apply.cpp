@@ -30,12 +30,10 @@ void ApplyChanges() {
     }
     FinishInterruptedWork();
     ShowStatus("Applying changes...");
-    // The CD is looked for once: a drive with an unreadable disc is not probed
-    // again for every placeholder. Only a CD taken out meanwhile sends it looking again.
-    EnsureGameCd();
+    // The stock files come from the kept copy: the CD is looked for only for a
+    // placeholder that has none yet.
     for (int i = 1; i <= gPlaceholders.Count(); ++i) {
         if (gPlaceholders(i).CarIndex == gAppliedPlaceholders(i).CarIndex) continue;
-        if (!GameCdPresent()) EnsureGameCd();
         RebuildCarFolder(i, gPlaceholders(i).CarIndex);
     }
     ClearJournal(gAppDir);

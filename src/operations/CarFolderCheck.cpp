@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderComparison.h"
 #include "operations/CarFolderRebuild.h"
 #include "operations/Journal.h"
 #include "operations/Recovery.h"
+#include "operations/StockCopies.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Listing.h"
@@ -69,17 +71,22 @@ public:
         }
         // As a rebuild copies them: the ordinary files of each source folder.
         std::vector<FolderFile> expected =
-            ExpectedFiles(FilesOf(CdCarFolder(record.Folder), Listing::Ordinary),
+            ExpectedFiles(FilesOf(KeptCarFolder(record.Folder), Listing::Ordinary),
                           FilesOf(CarDataFolder(gCars(record.CarIndex).DataFolder), Listing::Ordinary), FoldName);
+        return Compare(expected, actual);
+    }
+
+    // The kept copy against the CD's folder, file by file, as a rebuild would copy them.
+    FolderDifference CheckKeptCopy(const std::string& placeholder) {
+        std::vector<FolderFile> actual;
         try {
-            return CompareFolderFiles(expected, actual, FoldName,
-                                      [this](const FolderFile& wanted, const FolderFile& there) {
-                                          return SameBytes(wanted, there);
-                                      });
-        } catch (const UnreadableGameFile& failure) {
-            difference.unreadable = "cannot read " + failure.name + ": " + SystemReason(failure.code);
+            actual = FilesOf(KeptCarFolder(placeholder), Listing::Everything);
+        } catch (const SystemError& failure) {
+            FolderDifference difference;
+            difference.unreadable = "cannot be read: " + SystemReason(failure.Code());
             return difference;
         }
+        return Compare(ExpectedFiles(FilesOf(CdCarFolder(placeholder), Listing::Ordinary), {}, FoldName), actual);
     }
 
     void KeepGoing() {
@@ -88,6 +95,19 @@ public:
 
 private:
     const std::function<bool()>& keepGoing_;
+
+    FolderDifference Compare(const std::vector<FolderFile>& expected, const std::vector<FolderFile>& actual) {
+        try {
+            return CompareFolderFiles(expected, actual, FoldName,
+                                      [this](const FolderFile& wanted, const FolderFile& there) {
+                                          return SameBytes(wanted, there);
+                                      });
+        } catch (const UnreadableGameFile& failure) {
+            FolderDifference difference;
+            difference.unreadable = "cannot read " + failure.name + ": " + SystemReason(failure.code);
+            return difference;
+        }
+    }
     std::vector<char> there_, wanted_;
 
     // Read side by side a chunk at a time, up to the first difference: each
@@ -125,7 +145,8 @@ struct CheckNotice {
 }  // namespace
 
 std::optional<std::vector<CarFolderFinding>> CheckCarFolders(const std::function<bool()>& keepGoing) {
-    EnsureGameCd();
+    KeepStockCopies();
+    bool cdFound = FindGameCd();
     CheckNotice notice;
     FolderChecker checker(keepGoing);
     std::vector<CarFolderFinding> findings;
@@ -134,8 +155,9 @@ std::optional<std::vector<CarFolderFinding>> CheckCarFolders(const std::function
         for (int i = 1; i <= count; ++i) {
             ShowStatus(CheckProgressText(i, count));
             checker.KeepGoing();
-            FolderDifference difference = checker.Check(gAppliedPlaceholders(i));
-            if (difference.Any()) findings.push_back({i, DescribeDifference(difference)});
+            FolderDifference game = checker.Check(gAppliedPlaceholders(i));
+            FolderDifference kept = cdFound ? checker.CheckKeptCopy(gAppliedPlaceholders(i).Folder) : FolderDifference{};
+            if (game.Any() || kept.Any()) findings.push_back({i, DescribeFinding(game, kept), kept.Any()});
         }
     } catch (const CheckStopped&) {
         return std::nullopt;
@@ -143,10 +165,14 @@ std::optional<std::vector<CarFolderFinding>> CheckCarFolders(const std::function
     return findings;
 }
 
-void RepairCarFolders(const std::vector<int>& placeholders) {
+void RepairCarFolders(const std::vector<CarFolderFinding>& findings) {
     FinishInterruptedWork();
-    for (int i : placeholders) {
-        EnsureGameCd();
+    for (const CarFolderFinding& finding : findings) {
+        int i = finding.placeholder;
+        if (finding.keptCopyDiffers) {
+            if (!GameCdPresent()) EnsureGameCd();
+            RefreshKeptCopy(gAppliedPlaceholders(i).Folder);
+        }
         RebuildCarFolder(i, gAppliedPlaceholders(i).CarIndex);
     }
     ClearJournal(gAppDir);

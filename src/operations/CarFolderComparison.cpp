@@ -70,6 +70,19 @@ std::string DescribeDifference(const FolderDifference& difference) {
     return text;
 }
 
+std::string DescribeFinding(const FolderDifference& game, const FolderDifference& keptCopy) {
+    std::string text = game.Any() ? DescribeDifference(game) : "";
+    if (!keptCopy.Any()) return text;
+    std::string kept;
+    if (!keptCopy.unreadable.empty()) {
+        kept = "kept copy: " + keptCopy.unreadable;
+    } else {
+        std::size_t files = keptCopy.missing.size() + keptCopy.differing.size() + keptCopy.extra.size();
+        kept = "kept copy differs from the CD: " + std::to_string(files) + (files == 1 ? " file" : " files");
+    }
+    return text.empty() ? kept : text + "; " + kept;
+}
+
 std::string CheckProgressText(int folder, int count) {
     return "Checking car folder " + std::to_string(folder) + " of " + std::to_string(count) + "...";
 }
@@ -82,5 +95,5 @@ std::string AllFoldersHoldText(int count) {
 std::string SomeFoldersDifferText(int differing, int count) {
     return std::to_string(differing) + " of " + std::to_string(count) + " car folders " +
            (differing == 1 ? "differs" : "differ") + " from what Vantrell recorded. Repair rebuilds " +
-           (differing == 1 ? "it" : "them") + " from the game CD and Vantrell's car store.";
+           (differing == 1 ? "it" : "them") + " from the stock cars and Vantrell's car store.";
 }

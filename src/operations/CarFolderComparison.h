@@ -48,6 +48,10 @@ FolderDifference CompareFolderFiles(const std::vector<FolderFile>& expected, con
 // skin2.tex", "folder missing", the reason it could not be read, ...
 std::string DescribeDifference(const FolderDifference& difference);
 
+// The same for a placeholder's game folder and its kept copy compared with
+// the CD, each told only when it differs: "kept copy differs from the CD: 2 files".
+std::string DescribeFinding(const FolderDifference& game, const FolderDifference& keptCopy);
+
 // The progress notice: "Checking car folder 7 of 24...".
 std::string CheckProgressText(int folder, int count);
 // The dialog's line when no folder differs.

@@ -13,6 +13,7 @@
 #include "game/GameInstall.h"
 #include "operations/Journal.h"
 #include "operations/RecoveryPlan.h"
+#include "operations/StockCopies.h"
 #include "platform/DiskFlush.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
@@ -72,7 +73,7 @@ void CheckSourceFolder(const std::string& folder, const std::string& what, const
 }
 
 void CheckSources(const Folders& folders, short car) {
-    CheckSourceFolder(CdCarFolder(folders.name), "The game CD's car folder", folders.name);
+    CheckSourceFolder(KeptCarFolder(folders.name), "The kept copy of the stock car", folders.name);
     // Stock cars take nothing from the store.
     if (IsAddonCar(gCars(car)))
         CheckSourceFolder(CarDataFolder(gCars(car).DataFolder), "The car's folder in the car store", folders.name);
@@ -83,7 +84,7 @@ void CheckSources(const Folders& folders, short car) {
 void BuildFreshFolder(const Folders& folders, short car) {
     CreateFolder(folders.fresh);
     TempPath building(folders.fresh, TempPath::Kind::Folder);
-    CopyCarFiles(CdCarFolder(folders.name), folders.fresh, folders.name);
+    CopyCarFiles(KeptCarFolder(folders.name), folders.fresh, folders.name);
     CopyCarFiles(CarDataFolder(gCars(car).DataFolder), folders.fresh, folders.name);
     FlushFolderFiles(folders.fresh);
     building.Keep();
@@ -151,6 +152,7 @@ void RebuildCarFolder(int i, short car) {
     Folders folders(applied.Folder);
     std::optional<short> from;
     if (applied.CarIndex >= 1 && applied.CarIndex <= gCars.Count()) from = applied.CarIndex;
+    StockFilesOf(folders.name);
     CheckSources(folders, car);
     // A swap that failed before may have left the old folder aside as the only copy of the car.
     if (!FolderExists(folders.game) && FolderExists(folders.old)) RenameFolder(folders.old, folders.game);

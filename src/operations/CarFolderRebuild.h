@@ -7,8 +7,9 @@
 // or takes back a rebuild that was cut short (operations/Recovery.h).
 #include <string>
 
-// Rebuilds placeholder i's game folder for `car`: the CD's stock files, then
-// the car's files from the car store over them. gAppliedPlaceholders(i) gives
+// Rebuilds placeholder i's game folder for `car`: the stock files of its kept
+// copy (made from the CD first when it has none), then the car's files from
+// the car store over them. gAppliedPlaceholders(i) gives
 // the car the folder holds now, or 0 when that is not known. Afterwards the
 // folder holds `car`, and the table and the assignment file say so. On
 // failure the game folder is as it was, nothing is left beside it, and the

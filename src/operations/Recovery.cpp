@@ -97,7 +97,6 @@ void RecordCar(const std::string& placeholder, short car) {
 
 void RebuildFolder(const std::string& placeholder, short car) {
     int i = PlaceholderIndex(placeholder);
-    EnsureGameCd();
     gPlaceholders(i).CarIndex = car;
     // What the folder holds is not known; a rebuild that fails leaves the
     // record as the file on disk still has it, so a retry plans the same.

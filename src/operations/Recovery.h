@@ -4,7 +4,8 @@
 // interrupted (the journal), and clears every leftover of ours from the
 // game's cars folder. It says nothing when there was nothing to do, and tells
 // in one notice what it did otherwise. It asks for the CD only when it must
-// rebuild a car folder. Cut short itself, it is finished by the next start.
+// rebuild a car folder whose stock car has no kept copy. Cut short itself, it
+// is finished by the next start.
 // A folder it must delete but cannot (a file held open) never stops the
 // start: it is told of once and left for the next starts (operations/Leftovers).
 

@@ -69,6 +69,22 @@ std::string ResolvedPath(const std::string& path) {
     }
 }
 
+ScopedFile OpenFolderToLookAt(const std::string& path) {
+    return ScopedFile(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+std::string FinalPath(HANDLE file) {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        DWORD length = GetFinalPathNameByHandleA(file, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (length == 0) return {};
+        bool whole = length < path.size();
+        path.resize(length);
+        if (whole) return AsciiLower(path);
+    }
+}
+
 }  // namespace
 
 bool ListedEntry::IsFolder() const { return ::IsFolder(attributes); }
@@ -142,4 +158,18 @@ bool OrdinaryFileExists(const std::string& path) {
 bool EntryExists(const std::string& path) {
     WIN32_FIND_DATAA found;
     return FindExact(path, found) && Selected(found, Listing::WithFolders);
+}
+
+bool SameFolder(const std::string& one, const std::string& other) {
+    ScopedFile first = OpenFolderToLookAt(one), second = OpenFolderToLookAt(other);
+    if (!first.IsValid() || !second.IsValid()) return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    if (GetFileInformationByHandle(first.get(), &a) && GetFileInformationByHandle(second.get(), &b) &&
+        a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+        a.nFileIndexLow == b.nFileIndexLow && (a.nFileIndexHigh | a.nFileIndexLow) != 0)
+        return true;
+    // Under Wine a drive mapped onto a folder reports a volume of its own; the
+    // path the system resolves both to still tells.
+    std::string firstPath = FinalPath(first.get());
+    return !firstPath.empty() && firstPath == FinalPath(second.get());
 }

@@ -51,6 +51,10 @@ private:
 // True when the entry at this path (not what it is in) is a link, as LinkCheck tells.
 bool IsLinkPath(const std::string& path);
 
+// True when both paths lead to one folder, however each reaches it (a drive
+// mapped onto a folder, a link on the way); false when either cannot be opened.
+bool SameFolder(const std::string& one, const std::string& other);
+
 // Removes a link itself, never what it names. Under Wine that is not possible
 // (removing or renaming a link there acts on its target): throws a refusal
 // that names the link and says so.

@@ -43,7 +43,7 @@ private:
     HWND owner_;
     HWND lblSummary_ = nullptr, lv_ = nullptr, cmdRepair_ = nullptr, cmdClose_ = nullptr;
     Font font_ = ArialFont(8.25, dpi_);
-    std::vector<int> differing_;  // the placeholders of the listed rows
+    std::vector<CarFolderFinding> differing_;  // the listed rows
     bool checking_ = false, repairing_ = false, stopRequested_ = false;
     std::optional<EventGate> events_;  // while a check runs: a click gets through between reads
 
@@ -132,7 +132,7 @@ void frmCheckCars::AddRow(const CarFolderFinding& finding) {
         cell.pszText = const_cast<char*>(text->c_str());
         SendMessageA(lv_, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&cell));
     }
-    differing_.push_back(finding.placeholder);
+    differing_.push_back(finding);
 }
 
 // Nothing stops a repair once begun: each folder is rebuilt whole or left as it was.

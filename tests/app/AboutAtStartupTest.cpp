@@ -1,15 +1,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+
 #include "app/StartupArguments.h"
 #include "app/mMain.h"
 #include "database/CarDatabase.h"
 #include "game/GameInstall.h"
 #include "operations/Apply.h"
+#include "operations/CarFolderCheck.h"
 #include "support/EndStartup.h"
 #include "support/FakeHost.h"
 #include "support/OwnWindows.h"
 #include "support/RegistrySandbox.h"
+#include "support/SampleGame.h"
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
 #include "ui/frmMain.h"
@@ -177,6 +183,109 @@ TEST_F(StartupRunTest, NamesOnTheCommandLineAreWordsOfTheirOwn) {
         << host.asked[0].text;
 }
 
+// The game installed with its car folders, and no CD in any drive.
+class NoDiscTest : public StartupRunTest {
+protected:
+    void SetUp() override {
+        StartupRunTest::SetUp();
+        DeleteFileA((cd / "NFSHP2.exe").c_str());
+        for (const std::string folder : {"f50", "xkr"})
+            WriteFile(game / ("cars\\" + folder + "\\car.ini"), "installed " + folder);
+    }
+    std::map<std::string, std::string> GameCar(const std::string& folder) const {
+        return FolderContents(game / ("cars\\" + folder));
+    }
+};
+
+// Yes takes the stock cars from the game's folders: the database and the kept
+// copy come from them, and Apply needs no CD, to an add-on and back.
+TEST_F(NoDiscTest, AFirstStartTakesTheGameFoldersOnYesAndAppliesWithoutTheCd) {
+    gAboutBoxesShown = 0;
+    host.answers = {IDYES};
+    Main(app.Path(), "");
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].title, "No Game CD");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_THAT(host.asked[0].text, testing::HasSubstr("not found in drive " + cd.Path() + "."));
+    EXPECT_THAT(host.asked[0].text, testing::HasSubstr("\"" + game / "cars\""));
+    ASSERT_EQ(gPlaceholders.Count(), 2);
+    EXPECT_EQ(gAboutBoxesShown, 1);
+    for (const std::string folder : {"f50", "xkr"})
+        EXPECT_EQ(FolderContents(app / ("stockcars\\" + folder)), GameCar(folder)) << folder;
+
+    WriteFile(app / "cardata\\car00001\\car.ini", "add-on");
+    WriteFile(app / "cardata\\car00001\\skin.tga", "add-on skin");
+    gCars.Add({"Falcon", "me", "f50", "car00001"});
+    int f50 = PlaceholderIndex("f50");
+    short stock = gPlaceholders(f50).CarIndex;
+    gPlaceholders(f50).CarIndex = static_cast<short>(gCars.Count());
+    ApplyChanges();
+    EXPECT_EQ(GameCar("f50"), (std::map<std::string, std::string>{{"car.ini", "add-on"}, {"skin.tga", "add-on skin"}}));
+    gPlaceholders(f50).CarIndex = stock;
+    ApplyChanges();
+    EXPECT_EQ(GameCar("f50"), (std::map<std::string, std::string>{{"car.ini", "installed f50"}}));
+    EXPECT_EQ(host.asked.size(), 1u) << "no CD prompt";
+}
+
+// No leads to the CD prompt as before; Cancel there ends with nothing written.
+TEST_F(NoDiscTest, NoLeadsToTheCdPromptAndCancelWritesNothing) {
+    host.answers = {IDNO, IDCANCEL};
+    EXPECT_THROW(Main(app.Path(), ""), ProgramEnded);
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].title, "No Game CD");
+    EXPECT_EQ(host.asked[1].title, "Insert NFS HP2 CD");
+    EXPECT_TRUE(FilesIn(app.Path()).empty());
+    EXPECT_TRUE(FoldersIn(app.Path()).empty());
+}
+
+// Nothing to take: the CD prompt comes at once.
+TEST_F(NoDiscTest, AsksNothingWhenTheGameFoldersCannotServe) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder& game)> spoil;
+    };
+    for (const Case& c : {Case{"GameProgramMissing", [](const TempFolder& g) { DeleteFileA((g / "NFSHP2.exe").c_str()); }},
+                          Case{"CarsFolderEmpty", [](const TempFolder& g) {
+                                   WriteFile(g / "NFSHP2.exe", "game");
+                                   RemoveTree(g / "cars");
+                                   MakeFolders(g / "cars");
+                               }}}) {
+        SCOPED_TRACE(c.name);
+        c.spoil(game);
+        host.asked.clear();
+        host.answers = {IDCANCEL};
+        EXPECT_THROW(Main(app.Path(), ""), ProgramEnded);
+        ASSERT_FALSE(host.asked.empty());
+        EXPECT_EQ(host.asked.back().title, "Insert NFS HP2 CD");
+        EXPECT_FALSE(Exists(app / "stockcars"));
+    }
+}
+
+// Made with the CD, the database and the kept copy serve once the CD is gone:
+// start, Apply and Check ask for nothing.
+TEST_F(StartupRunTest, WithoutTheCdLaterStartApplyAndCheckUseTheKeptCopy) {
+    WriteFile(game / "cars\\f50\\car.ini", "stock");
+    WriteFile(game / "cars\\xkr\\car.ini", "stock");
+    Main(app.Path(), "");
+    EndStartup();
+    EXPECT_EQ(ReadFile(app / "stockcars\\f50\\car.ini"), "stock");
+    DeleteFileA((cd / "NFSHP2.exe").c_str());
+    RemoveTree(cd / "Cars");
+
+    Main(app.Path(), "");
+    ASSERT_NE(MainWindowHandle(), nullptr);
+    gAppliedPlaceholders(1).CarIndex = 2;  // the folder as another car left it
+    ApplyChanges();
+    EXPECT_EQ(ReadFile(game / "cars\\f50\\car.ini"), "stock");
+    EXPECT_THAT(CheckCarFolders([] { return true; }), testing::Optional(testing::IsEmpty()));
+    WriteFile(game / "cars\\xkr\\car.ini", "changed");
+    std::vector<CarFolderFinding> findings = CheckCarFolders([] { return true; }).value();
+    ASSERT_EQ(findings.size(), 1u);
+    RepairCarFolders(findings);
+    EXPECT_EQ(ReadFile(game / "cars\\xkr\\car.ini"), "stock");
+    EXPECT_TRUE(host.asked.empty());
+}
+
 }  // namespace
 
 // The test prefix maps M: as an empty CD-ROM drive when it is made; the test
@@ -244,14 +353,12 @@ TEST(GameCdInAnotherDrive, StartupAndApplyUseTheDriveFound) {
     EXPECT_EQ(ReadFile(game / "cars\\f50\\car.ini"), "stock f50 from M");
     EXPECT_TRUE(host.asked.empty());
 
-    // An Apply of several placeholders looks through the drives once, not
-    // before each one: the registry's drive, which reads no CD, is not probed
-    // again and again.
+    // An Apply of several placeholders looks through no drive at all.
     gAppliedPlaceholders(1).CarIndex = 2;
     gAppliedPlaceholders(2).CarIndex = 1;
     host.driveSearches = 0;
     ApplyChanges();
-    EXPECT_EQ(host.driveSearches, 1);
+    EXPECT_EQ(host.driveSearches, 0) << "the stock files come from the kept copy";
     EXPECT_EQ(ReadFile(game / "cars\\xkr\\car.ini"), "stock xkr from M");
     EXPECT_TRUE(host.asked.empty());
 

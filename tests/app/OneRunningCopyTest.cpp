@@ -37,6 +37,12 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM search) {
     return TRUE;
 }
 
+std::string WindowCaption(HWND window) {
+    char caption[256] = "";
+    GetWindowTextA(window, caption, sizeof caption);
+    return caption;
+}
+
 std::string Text(HWND window) {
     std::string text;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -113,11 +119,12 @@ protected:
         return times;
     }
     // Closes the About box of a first start as a click would; fails on any
-    // other box, which nobody would answer.
-    bool WaitUntil(const std::function<bool()>& done) {
+    // other box, which nobody would answer, but the one that `done` answers.
+    bool WaitUntil(const std::function<bool()>& done, const std::string& answeredBox = "") {
         ULONGLONG start = GetTickCount64();
         while (!done()) {
             for (HWND box : Windows("#32770")) {
+                if (!answeredBox.empty() && WindowCaption(box) == answeredBox) continue;
                 ADD_FAILURE() << "a message box: " << Text(box);
                 PostMessageA(box, WM_CLOSE, 0, 0);
             }
@@ -160,6 +167,36 @@ TEST_F(OneRunningCopyTest, EveryPackageReachesTheOneRunningCopyOnce) {
     Start("");
     ASSERT_TRUE(WaitUntil([&] { return Running() == 1; }));
     EXPECT_EQ(Windows("VantrellMain").size(), 1u);
+}
+
+// A player without the CD: the first start asks the one question, Yes takes
+// the game's own car folders, and the program goes on to its window without
+// asking for the CD; the next start asks nothing at all.
+TEST_F(OneRunningCopyTest, WithoutTheCdAFirstStartTakesTheGameFoldersOnYes) {
+    DeleteFileA((cd / "NFSHP2.exe").c_str());
+    RemoveTree(cd / "Cars");
+    Start("");
+    std::vector<std::string> questions;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (HWND box : Windows("#32770", "No Game CD")) {
+                questions.push_back(Text(box));
+                PostMessageA(box, WM_COMMAND, IDYES, 0);
+            }
+            return !Windows("VantrellMain").empty() && Windows("VantrellAbout").empty() && !questions.empty();
+        },
+        "No Game CD"));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(game / "cars"), std::string::npos) << questions[0];
+    EXPECT_EQ(ReadFile(app / "stockcars\\f50\\car.ini"), "stock f50\r\n");
+    EXPECT_NE(ReadFile(app / "vantrell.base.cfg").find("911t"), std::string::npos);
+
+    for (PROCESS_INFORMATION& started : processes) {
+        TerminateProcess(started.hProcess, 0);
+        WaitForSingleObject(started.hProcess, 10000);
+    }
+    Start("");
+    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1; }));
 }
 
 }  // namespace

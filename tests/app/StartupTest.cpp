@@ -14,6 +14,7 @@
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
+#include "support/UnixTools.h"
 #include "ui/PackageHandOff.h"
 
 namespace {
@@ -234,6 +235,33 @@ TEST_F(GameEnvironmentTest, TheGameFolderIsNeverTheCd) {
     EXPECT_THROW(EnsureGameCd(), ProgramEnded);
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
+}
+
+// The first thing a player without the CD tries: the game's folder mapped as
+// a drive (subst). Its car folders may hold add-ons; they are not the CD's.
+TEST_F(GameEnvironmentTest, TheGameFolderMappedAsADriveIsNeverTheCd) {
+    WriteFile(game / "cars\\f50\\car.ini", "an add-on's");
+    gGameDir = game.Path();
+    std::string prefixDrives = UnixPath("C:\\");
+    std::string link = prefixDrives + "../dosdevices/q:";
+    bool mapped = prefixDrives.empty()
+                      ? DefineDosDeviceA(0, "Q:", game.Path().substr(0, game.Path().size() - 1).c_str())
+                      : RunUnixCommand("ln -sfn '" + UnixPath(game.Path()) + "' '" + link + "'", cd.Path());
+    ASSERT_TRUE(mapped);
+    ASSERT_TRUE(Exists("Q:\\cars\\f50\\car.ini")) << "Q: shows the game's folder";
+    for (bool registryDrive : {true, false}) {
+        SCOPED_TRACE(registryDrive ? "the registry's drive" : "another drive");
+        gRegistryCdDrive = gCdDrive = registryDrive ? "Q:\\" : cd.Path();
+        host.drives = DWORD{1} << ('Q' - 'A');
+        host.asked.clear();
+        host.answers = {IDCANCEL};
+        EXPECT_THROW(EnsureGameCd(), ProgramEnded);
+        EXPECT_EQ(host.asked.size(), 1u);
+    }
+    if (prefixDrives.empty())
+        DefineDosDeviceA(DDD_REMOVE_DEFINITION, "Q:", nullptr);
+    else
+        RunUnixCommand("rm -f '" + link + "'", cd.Path());
 }
 
 TEST_F(GameEnvironmentTest, CdMarkedHiddenCountsAsMissing) {

@@ -61,7 +61,7 @@ protected:
 TEST_F(CarDatabaseTest, GeneratesTheFilesFromTheCdsStockFolders) {
     LayOutCd();
     WriteFile(gAppDir + "vantrell.car.cfg", "Old add-on\r\nme\r\nz8\r\ncar00001\r\n");
-    GenerateCarDatabase();
+    GenerateCarDatabase(CdCarsFolder());
 
     std::string base = "phcount= 24 \r\n", cars, assignment;
     std::vector<std::string> folders = ListedStockFolders();
@@ -81,7 +81,7 @@ TEST_F(CarDatabaseTest, GeneratesTheFilesFromTheCdsStockFolders) {
     EXPECT_EQ(LineCount(assignment), 24);
     EXPECT_TRUE(Exists(gAppDir + "cardata\\blank"));
 
-    GenerateCarDatabase();
+    GenerateCarDatabase(CdCarsFolder());
     EXPECT_EQ(App("vantrell.base.cfg"), base);
     EXPECT_EQ(App("vantrell.car.cfg"), cars);
     EXPECT_EQ(App("vantrell.assoc.cfg"), assignment);
@@ -104,7 +104,7 @@ TEST_P(SmallCdTest, GeneratesExactlyTheseBytes) {
     MakeFolders(gCdDrive + "Cars\\traffic");
     WriteFile(gCdDrive + "Cars\\readme.txt", "not a car");
 
-    GenerateCarDatabase();
+    GenerateCarDatabase(CdCarsFolder());
 
     EXPECT_EQ(App("vantrell.base.cfg"), given.base);
     EXPECT_EQ(App("vantrell.car.cfg"), given.cars);
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CarDatabaseTest, LeavesAStoreWithoutBlankAsItIs) {
     LayOutCd();
     MakeFolders(gAppDir + "cardata\\car01234");
-    GenerateCarDatabase();
+    GenerateCarDatabase(CdCarsFolder());
     EXPECT_TRUE(Exists(gAppDir + "cardata\\car01234"));
     EXPECT_FALSE(Exists(gAppDir + "cardata\\blank"));
 }
@@ -142,13 +142,13 @@ TEST_F(CarDatabaseTest, TheCarStoreComesWholeOrNotAtAll) {
         RemoveTree(gAppDir + "cardata");
         gStepsSeen = 0;
         try {
-            GenerateCarDatabase();
+            GenerateCarDatabase(CdCarsFolder());
         } catch (const CutShort&) {
         }
         if (gStepsSeen < gStepToFailAt) break;  // no step left to cut short
         EXPECT_EQ(Exists(gAppDir + "cardata"), Exists(gAppDir + "cardata\\blank")) << "cut before step " << gStepToFailAt;
         ListenToFileSteps(nullptr);
-        if (!Exists(gAppDir + "cardata")) GenerateCarDatabase();  // the next start
+        if (!Exists(gAppDir + "cardata")) GenerateCarDatabase(CdCarsFolder());  // the next start
         ListenToFileSteps(FailAtChosenStep);
         EXPECT_TRUE(Exists(gAppDir + "cardata\\blank")) << "cut before step " << gStepToFailAt;
     }
@@ -160,7 +160,7 @@ TEST_F(CarDatabaseTest, RefusesACdWithoutStockCarsAndKeepsTheDatabase) {
     MakeFolders(gCdDrive + "Cars\\traffic");
     WriteFile(gAppDir + "vantrell.base.cfg", "phcount= 1 \r\nph1=z8\r\n\r\n");
     try {
-        GenerateCarDatabase();
+        GenerateCarDatabase(CdCarsFolder());
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("\"" + gCdDrive + "Cars\" holds no stock car folder"),
@@ -171,7 +171,8 @@ TEST_F(CarDatabaseTest, RefusesACdWithoutStockCarsAndKeepsTheDatabase) {
 
 TEST_F(CarDatabaseTest, LoadsWhatGenerationWrote) {
     LayOutCd();
-    RunDatabaseStage(true);
+    GenerateCarDatabase(CdCarsFolder());
+    LoadCarDatabase();
     ASSERT_EQ(gPlaceholders.Count(), 24);
     ASSERT_EQ(gCars.Count(), 24);
     for (int i = 1; i <= 24; ++i) {
@@ -187,7 +188,7 @@ TEST_F(CarDatabaseTest, LoadsHandEditedFilesAndTracksPendingChanges) {
     WriteFile(gAppDir + "vantrell.car.cfg",
               "BMW Z8\r\nEA\r\nz8\r\nblank\r\nFerrari F50\r\nEA\r\nf50\r\nblank\r\nZ8 GT\r\nme\r\nz8\r\ncar00042\r\n");
     WriteFile(gAppDir + "vantrell.assoc.cfg", "' f50 first\r\nf50=2\r\nz8=3\r\n");
-    RunDatabaseStage(false);
+    LoadCarDatabase();
     ASSERT_EQ(gPlaceholders.Count(), 2);
     EXPECT_EQ(gPlaceholders(1), (PlaceholderEntry{"z8", 3}));
     EXPECT_EQ(gPlaceholders(2), (PlaceholderEntry{"f50", 2}));
@@ -201,12 +202,13 @@ TEST_F(CarDatabaseTest, LoadsHandEditedFilesAndTracksPendingChanges) {
 
 TEST_F(CarDatabaseTest, ADamagedFileStopsLoadingAndLeavesTheTables) {
     LayOutCd();
-    RunDatabaseStage(true);
+    GenerateCarDatabase(CdCarsFolder());
+    LoadCarDatabase();
     OneBasedTable<PlaceholderEntry> placeholders = gPlaceholders;
     OneBasedTable<CarEntry> cars = gCars;
     WriteFile(gAppDir + "vantrell.assoc.cfg", "z8=25\r\n");
     try {
-        LoadCarDatabase();
+    LoadCarDatabase();
         FAIL() << "no error";
     } catch (const DatabaseError& error) {
         EXPECT_NE(std::string(error.what()).find("\"" + gAppDir + "vantrell.assoc.cfg\""), std::string::npos);

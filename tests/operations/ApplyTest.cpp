@@ -117,7 +117,10 @@ TEST_F(ApplyTest, MissingGameFolderIsBuiltAfresh) {
 
 // The CD taken out while the first placeholder is copied; the prompt for the
 // second is cancelled, which ends the program at once.
+// Without kept copies the CD is needed; taken out midway and not put back.
 TEST_F(ApplyTest, CdCancelledMidwayLeavesTheNextFolderAndRecordsTheFirst) {
+    RemoveTree(sample.KeptCar("f50"));
+    RemoveTree(sample.KeptCar("xkr"));
     Choose(2, 4);
     Choose(3, 5);
     auto xkrBefore = FolderContents(sample.GameCar("xkr"));
@@ -140,7 +143,7 @@ TEST_F(ApplyTest, CdCancelledMidwayLeavesTheNextFolderAndRecordsTheFirst) {
 struct FaultCase {
     const char* name;
     const char* lockedFile;  // relative to the sample's root folders
-    bool inGame;             // in the game folder, else on the CD
+    bool inGame;             // in the game folder, else in the kept copy of the stock car
 };
 
 class ApplyFaultTest : public ApplyTest, public testing::WithParamInterface<FaultCase> {};
@@ -153,7 +156,7 @@ TEST_P(ApplyFaultTest, OldFolderStaysAsItWas) {
     Choose(2, 4);
     Choose(3, 5);
     auto xkrBefore = FolderContents(sample.GameCar("xkr"));
-    std::string lockedPath = (fault.inGame ? sample.GameCar("xkr") : sample.CdCar("xkr")) + "\\" + fault.lockedFile;
+    std::string lockedPath = (fault.inGame ? sample.GameCar("xkr") : sample.KeptCar("xkr")) + "\\" + fault.lockedFile;
     {
         LockedFile lock(lockedPath);
         ASSERT_TRUE(lock.IsOpen());
@@ -177,7 +180,7 @@ TEST_P(ApplyFaultTest, OldFolderStaysAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ApplyFaultTest,
                          testing::Values(FaultCase{"LockedGameFile", "car.ini", true},
-                                         FaultCase{"UnreadableCdFile", "skin00.tga", false}),
+                                         FaultCase{"UnreadableStockFile", "skin00.tga", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct MissingSourceCase {
@@ -192,6 +195,7 @@ class MissingSourceTest : public ApplyTest, public testing::WithParamInterface<M
 TEST_P(MissingSourceTest, FailsNamingTheFolderAndLeavesTheGame) {
     std::string missing = (std::string(GetParam().folder) == "cd" ? sample.CdCar("xkr") : sample.app + "cardata\\car00002");
     RemoveTree(missing);
+    RemoveTree(sample.KeptCar("xkr"));  // made from the CD, where the folder is missing too
     Choose(3, 5);
     auto xkrBefore = FolderContents(sample.GameCar("xkr"));
     try {

@@ -11,6 +11,8 @@
 #include "database/CarDatabase.h"
 #include "operations/Apply.h"
 #include "operations/CarFolderCheck.h"
+#include "operations/CarFolderRebuild.h"
+#include "operations/Journal.h"
 #include "operations/JournalFormat.h"
 #include "platform/Errors.h"
 #include "support/FakeHost.h"
@@ -171,20 +173,52 @@ TEST_F(CarFolderCheckTest, ACdFileThatCannotBeReadEndsTheCheckNamingIt) {
     EXPECT_EQ(ShownNotice(), "");
 }
 
-// The same prompt as Apply's; the check goes on once the CD is back.
-TEST_F(CarFolderCheckTest, WithoutTheCdAsksForItAsApplyDoes) {
+// Without the CD the check compares with the kept copy and asks nothing; only
+// a placeholder without a copy needs the CD, with the same prompt as Apply.
+TEST_F(CarFolderCheckTest, WithoutTheCdChecksFromTheKeptCopyAndAsksOnlyForAMissingCopy) {
     std::string cdProgram = sample.cd + "NFSHP2.exe";
     DeleteFileA(cdProgram.c_str());
+    WriteFile(sample.GameCar("xkr") + "\\car.ini", "x");
+    EXPECT_THAT(Check(), testing::Optional(ElementsAre(Found{"xkr", "car.ini differs"})));
+    EXPECT_THAT(host.asked, IsEmpty());
+
+    RemoveTree(sample.KeptCar("f50"));
     host.answers = {IDOK};
     host.onAsk = [&](const AskedMessage&) { WriteFile(cdProgram, "game"); };
-    EXPECT_THAT(Check(), testing::Optional(IsEmpty()));
+    EXPECT_THAT(Check(), testing::Optional(ElementsAre(Found{"xkr", "car.ini differs"})));
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
-    EXPECT_THAT(host.asked[0].text, HasSubstr("The NFS Hot Pursuit 2 CD is not in your CD Drive"));
+    EXPECT_EQ(FolderContents(sample.KeptCar("f50")), FolderContents(sample.CdCar("f50")));
 
+    RemoveTree(sample.KeptCar("f50"));
     DeleteFileA(cdProgram.c_str());
     host.onAsk = nullptr;
     EXPECT_THROW(Check(), ProgramEnded);  // Cancel in the prompt, as in Apply
+}
+
+// With the CD in its drive, a kept copy that differs from it is listed; Repair
+// takes the copy afresh from the CD and rebuilds the game folder from it.
+TEST_F(CarFolderCheckTest, AKeptCopyThatDiffersFromTheCdIsFoundAndRepaired) {
+    gPlaceholders(2).CarIndex = 4;
+    ApplyChanges();
+    WriteFile(sample.KeptCar("f50") + "\\body.geo", "stock body.geo of f5O");  // the same size
+    WriteFile(sample.KeptCar("xkr") + "\\car.ini", "a stock file changed by hand");
+    // Rebuilt from the changed copy, the game folders agree with it.
+    RebuildCarFolder(2, 4);
+    RebuildCarFolder(3, 3);
+    ClearJournal(sample.app);
+    std::optional<std::vector<CarFolderFinding>> findings = CheckCarFolders([] { return true; });
+    ASSERT_TRUE(findings);
+    ASSERT_THAT(*Check(), ElementsAre(Found{"f50", "kept copy differs from the CD: 1 file"},
+                                     Found{"xkr", "kept copy differs from the CD: 1 file"}));
+
+    RepairCarFolders(*findings);
+
+    EXPECT_EQ(FolderContents(sample.KeptCar("f50")), FolderContents(sample.CdCar("f50")));
+    EXPECT_EQ(FolderContents(sample.GameCar("f50")), Expected("f50", "car00001"));
+    EXPECT_EQ(FolderContents(sample.GameCar("xkr")), Expected("xkr", "blank"));
+    EXPECT_EQ(FoldersIn(sample.app + "stockcars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
+    EXPECT_THAT(Check(), testing::Optional(IsEmpty()));
 }
 
 TEST_F(CarFolderCheckTest, StopsWhenTheCallerSaysSo) {
@@ -208,7 +242,7 @@ TEST_F(CarFolderCheckTest, RepairRebuildsTheFoldersForTheirRecordsAndASecondChec
     std::optional<std::vector<Found>> found = Check();
     ASSERT_THAT(found, testing::Optional(ElementsAre(Found{"911t", "missing body.geo"},
                                                      Found{"f50", "falcon.geo differs, extra file extra.txt"})));
-    RepairCarFolders({1, 2});
+    RepairCarFolders({{1}, {2}});
 
     EXPECT_EQ(FolderContents(sample.GameCar("911t")), Expected("911t", "blank"));
     EXPECT_EQ(FolderContents(sample.GameCar("f50")), Expected("f50", "car00001"));
@@ -228,7 +262,7 @@ TEST_F(CarFolderCheckTest, ARepairThatFailsLeavesTheFolderAsItWas) {
         LockedFile locked(sample.GameCar("xkr") + "\\body.geo");
         ASSERT_TRUE(locked.IsOpen());
         try {
-            RepairCarFolders({1, 3});
+            RepairCarFolders({{1}, {3}});
             ADD_FAILURE() << "the repair went through";
         } catch (const std::exception& failure) {
             EXPECT_THAT(failure.what(), HasSubstr("xkr\\body.geo"));

@@ -146,15 +146,29 @@ TEST(FolderDifferenceTest, AMissingOrUnreadableFolderSaysOnlyThat) {
     EXPECT_FALSE(FolderDifference{}.Any());
 }
 
+TEST(CheckTextsTest, AKeptCopyThatDiffersFromTheCdIsToldAfterTheGameFolder) {
+    FolderDifference same, game, twoFiles, oneFile, unreadable;
+    game.missing = {"car.viv"};
+    twoFiles.differing = {"car.viv"};
+    twoFiles.extra = {{"notes.txt"}};
+    oneFile.missing = {"skin00.tga"};
+    unreadable.unreadable = "cannot read car.viv: Access denied.";
+    EXPECT_EQ(DescribeFinding(game, same), "missing car.viv");
+    EXPECT_EQ(DescribeFinding(same, twoFiles), "kept copy differs from the CD: 2 files");
+    EXPECT_EQ(DescribeFinding(same, oneFile), "kept copy differs from the CD: 1 file");
+    EXPECT_EQ(DescribeFinding(game, oneFile), "missing car.viv; kept copy differs from the CD: 1 file");
+    EXPECT_EQ(DescribeFinding(same, unreadable), "kept copy: cannot read car.viv: Access denied.");
+}
+
 TEST(CheckTextsTest, CountTheFolders) {
     EXPECT_EQ(CheckProgressText(7, 24), "Checking car folder 7 of 24...");
     EXPECT_EQ(AllFoldersHoldText(24), "All 24 car folders hold what Vantrell recorded.");
     EXPECT_EQ(AllFoldersHoldText(1), "The car folder holds what Vantrell recorded.");
     EXPECT_EQ(SomeFoldersDifferText(2, 24),
-              "2 of 24 car folders differ from what Vantrell recorded. Repair rebuilds them from the game CD and "
+              "2 of 24 car folders differ from what Vantrell recorded. Repair rebuilds them from the stock cars and "
               "Vantrell's car store.");
     EXPECT_EQ(SomeFoldersDifferText(1, 24),
-              "1 of 24 car folders differs from what Vantrell recorded. Repair rebuilds it from the game CD and "
+              "1 of 24 car folders differs from what Vantrell recorded. Repair rebuilds it from the stock cars and "
               "Vantrell's car store.");
 }
 

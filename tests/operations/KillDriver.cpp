@@ -50,6 +50,7 @@
 #include "operations/Leftovers.h"
 #include "operations/Recovery.h"
 #include "operations/RecoveryPlan.h"
+#include "operations/Startup.h"
 #include "platform/Host.h"
 #include "platform/TextFile.h"
 #include "support/FakeHost.h"
@@ -104,7 +105,7 @@ std::string StoreFolder(int number) {
 
 // The spares come first, so that removing one gives every placeholder's add-on a new number.
 void Setup() {
-    GenerateCarDatabase();
+    GenerateCarDatabase(CdCarsFolder());
     LoadCarDatabase();
     std::string carList = ReadWholeFile(gAppDir + kCarListFile);
     for (int n = 1; n <= kSpareCars; ++n)
@@ -194,10 +195,7 @@ void DamageFolders() {
 void RepairAll() {
     LoadCarDatabase();
     Go();
-    std::vector<CarFolderFinding> findings = CheckCarFolders([] { return true; }).value();
-    std::vector<int> differing;
-    for (const CarFolderFinding& finding : findings) differing.push_back(finding.placeholder);
-    RepairCarFolders(differing);
+    RepairCarFolders(CheckCarFolders([] { return true; }).value());
 }
 
 struct Faults {
@@ -266,6 +264,26 @@ void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& 
             std::printf("leftover: cars\\%s\n", name.c_str());
             ++faults.leftovers;
         }
+    for (int i = 1; i <= gAppliedPlaceholders.Count(); ++i) {
+        const std::string& folder = gAppliedPlaceholders(i).Folder;
+        std::string copy = gAppDir + "stockcars\\" + folder + "\\";
+        if (!Exists(copy)) {
+            std::printf("missing kept copy: %s\n", folder.c_str());
+            ++faults.missing;
+        } else if (FolderContents(copy) != FolderContents(gCdDrive + "cars\\" + folder + "\\")) {
+            std::printf("mixed kept copy: %s\n", folder.c_str());
+            ++faults.mixed;
+        }
+    }
+    for (const std::string& name : EntriesIn(gAppDir + "stockcars\\"))
+        if (name.find(".vantrell-") != std::string::npos) {
+            std::printf("leftover: stockcars\\%s\n", name.c_str());
+            ++faults.leftovers;
+        }
+    if (Exists(gAppDir + "stockcars.vantrell-new")) {
+        std::printf("leftover: stockcars.vantrell-new\n");
+        ++faults.leftovers;
+    }
     // Nothing holds a file here: no folder is left for a later start.
     for (const char* file : {kJournalFile, kLeftoversFile})
         if (Exists(gAppDir + file)) {
@@ -279,20 +297,30 @@ void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& 
 // load counts in `unloadable`, any other failure, or a journal left because a
 // step could not be done (every change would wait for it), in `lockouts`.
 bool StartUp(Faults& faults) {
-    bool loaded = false;
+    bool keptCopyFailed = false;
+    StartupFront front{[] { return false; },
+                       [&](const std::exception& failure) {
+                           std::printf("start-up could not keep the stock cars: %s\n", failure.what());
+                           keptCopyFailed = true;
+                       }};
     try {
-        RedoInterruptedDatabaseChange();
-        LoadCarDatabase();
-        loaded = true;
-        RecoverInterruptedWork(false);
+        PrepareCarData(DecideStartup(gAppDir, false).generate, front);
+        if (keptCopyFailed) {
+            ++faults.lockouts;
+            return false;
+        }
         if (!Exists(gAppDir + kJournalFile)) return true;
         std::printf("start-up left the journal: changes wait\n");
+    } catch (const DatabaseError& failure) {
+        std::printf("start-up failed: %s\n", failure.what());
+        ++faults.unloadable;
+        return false;
     } catch (const std::exception& failure) {
         std::printf("start-up failed: %s\n", failure.what());
     } catch (const ProgramEnded&) {
         std::printf("start-up ended the program\n");
     }
-    ++(loaded ? faults.lockouts : faults.unloadable);
+    ++faults.lockouts;
     return false;
 }
 
@@ -373,9 +401,7 @@ int RunMode(const std::vector<std::string>& args) {
         RemoveUnusedAddons(args.size() == 5 ? std::stoi(args[4]) : kRemovalsPerRun);
     } else if (mode == "generate") {
         Go();
-        RedoInterruptedDatabaseChange();
-        RunDatabaseStage(true, CommitDatabaseFiles);
-        RecoverInterruptedWork(true);
+        PrepareCarData(true, {[] { return false; }, [](const std::exception& failure) { throw std::runtime_error(failure.what()); }});
     } else if (mode == "damage") {
         DamageFolders();
     } else if (mode == "repair") {

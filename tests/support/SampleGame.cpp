@@ -29,6 +29,7 @@ SampleGame::SampleGame()
     for (const char* folder : kPlaceholders) {
         WriteStockCar(GameCar(folder), folder, false);
         WriteStockCar(CdCar(folder), folder, true);
+        WriteStockCar(KeptCar(folder), folder, false);
     }
     MakeFolders(app + "cardata\\blank");
     WriteFile(app + "cardata\\car00001\\skin00.tga", "Falcon skin");

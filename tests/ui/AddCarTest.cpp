@@ -122,7 +122,8 @@ protected:
     }
     // The database generated from the CD as it is now, and the main window.
     void StartAfresh() {
-        RunDatabaseStage(true);
+        GenerateCarDatabase(CdCarsFolder());
+        LoadCarDatabase();
         RunWindowStage();
         carListBefore = CarList();
         carsBefore = gCars.Count();

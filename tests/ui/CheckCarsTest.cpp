@@ -181,7 +181,7 @@ TEST_F(CheckCarsTest, AsAPlayerTriesIt) {
     EXPECT_THAT(found.rows, ElementsAre(Row{"911t", "Porsche 911 Turbo", "missing car.ini"},
                                         Row{"f50", "Falcon GT", "skin00.tga differs"}));
     EXPECT_EQ(found.summary,
-              "2 of 3 car folders differ from what Vantrell recorded. Repair rebuilds them from the game CD and "
+              "2 of 3 car folders differ from what Vantrell recorded. Repair rebuilds them from the stock cars and "
               "Vantrell's car store.");
     EXPECT_GT(found.firstRowInk, 0) << "the row is painted";
     EXPECT_TRUE(found.repairEnabled);

@@ -849,6 +849,7 @@ TEST_F(MainWindowTest, CdPromptDuringApplyIsOwnedByTheMainWindow) {
     RunWindowStage(96);
     SelectRow(1);
     PickCar(4);
+    RemoveTree(sample.app + "stockcars");  // so the CD is needed
     DeleteFileA((sample.cd + "NFSHP2.exe").c_str());
 
     // Called as the button would call it: Cancel ends the program by throwing
