@@ -11,6 +11,7 @@
 
 #include "BenchSupport.h"
 #include "database/CarDatabase.h"
+#include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderCheck.h"
 #include "platform/Host.h"
