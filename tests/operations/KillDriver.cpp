@@ -6,6 +6,8 @@
 //   kill_driver add-car GAME CD APP PACKAGE  Add Car with the package picked in the file dialog
 //   kill_driver remove  GAME CD APP [COUNT]  Remove Add-on Cars on the first COUNT (10) add-ons that no placeholder uses
 //   kill_driver generate GAME CD APP         start-up with -config: the database generated afresh, then loaded
+//   kill_driver first-start GAME CD APP      a first start with no CD in any drive, taking the game's own
+//                                            car folders: the kept copy, then the database from it
 //   kill_driver damage  GAME CD APP          changes car folders by hand: a file deleted, one overwritten,
 //                                            one added, a folder deleted (every placeholder 1, 3, 5, 7 mod 8)
 //   kill_driver repair  GAME CD APP          Check Car Folders, then Repair of every folder it lists
@@ -379,6 +381,8 @@ int CheckStates(const std::vector<std::string>& args) {
     return 0;
 }
 
+[[noreturn]] void RethrowKeptCopyFailure(const std::exception& failure) { throw std::runtime_error(failure.what()); }
+
 // Runs one mode; the modes that start the program (check, check-states) give each start a host of its own.
 int RunMode(const std::vector<std::string>& args) {
     const std::string& mode = args[0];
@@ -401,7 +405,12 @@ int RunMode(const std::vector<std::string>& args) {
         RemoveUnusedAddons(args.size() == 5 ? std::stoi(args[4]) : kRemovalsPerRun);
     } else if (mode == "generate") {
         Go();
-        PrepareCarData(true, {[] { return false; }, [](const std::exception& failure) { throw std::runtime_error(failure.what()); }});
+        PrepareCarData(true, {[] { return false; }, RethrowKeptCopyFailure});
+    } else if (mode == "first-start") {
+        // No CD in any drive: the player takes the game's own car folders.
+        gCdDrive = gRegistryCdDrive = args[2] + "missing\\";
+        Go();
+        PrepareCarData(true, {[] { return true; }, RethrowKeptCopyFailure});
     } else if (mode == "damage") {
         DamageFolders();
     } else if (mode == "repair") {
@@ -425,8 +434,8 @@ int main(int argc, char** argv) {
     CrashAtFileStepAsAsked();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: kill_driver setup|apply|add-car|remove|generate|damage|repair|recover|check|"
-                             "check-states GAME CD APP [...]\n");
+        std::fprintf(stderr, "usage: kill_driver setup|apply|add-car|remove|generate|first-start|damage|repair|recover|"
+                             "check|check-states GAME CD APP [...]\n");
         return 2;
     }
     StartAfresh(args);
