@@ -261,6 +261,24 @@ TEST_F(NoDiscTest, AsksNothingWhenTheGameFoldersCannotServe) {
     }
 }
 
+// A database made before there was a kept copy gets one from the CD at the
+// next start, with a notice counting the cars, and asks nothing.
+TEST_F(StartupRunTest, AnExistingDatabaseGetsItsKeptCopyAtTheNextStart) {
+    Main(app.Path(), "");
+    EndStartup();
+    RemoveTree(app / "stockcars");
+    std::vector<std::string> notices;
+    host.onPump = [&] {
+        std::string text = ShownNotice();
+        if (!text.empty() && (notices.empty() || notices.back() != text)) notices.push_back(text);
+    };
+    Main(app.Path(), "");
+    EXPECT_THAT(notices, testing::IsSupersetOf({"Keeping a copy of stock car 1 of 2...",
+                                                "Keeping a copy of stock car 2 of 2..."}));
+    EXPECT_EQ(ReadFile(app / "stockcars\\xkr\\car.ini"), "stock");
+    EXPECT_TRUE(host.asked.empty());
+}
+
 // Made with the CD, the database and the kept copy serve once the CD is gone:
 // start, Apply and Check ask for nothing.
 TEST_F(StartupRunTest, WithoutTheCdLaterStartApplyAndCheckUseTheKeptCopy) {
