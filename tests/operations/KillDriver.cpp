@@ -21,7 +21,7 @@
 //   kill_driver check-states GAME CD APP PACKAGE_FILES
 //       for the crash test (tests/crash-points), "check" over and over in this one process, each start
 //       begun as in a fresh process, on whatever state the test has laid out: reads "check KEPT" or
-//       "examine KEPT" (start-up pauses before each of its file steps, see tests/operations/CrashSteps.h,
+//       "examine KEPT", each maybe followed by " damaged" (start-up pauses before each of its file steps, see tests/operations/CrashSteps.h,
 //       and "file steps N" follows) from the standard input, and prints "checked" after each.
 // Folders end with a backslash. "go" is printed when the work to be killed begins.
 // Every mode can also be ended or paused before any file step (tests/operations/CrashSteps.h).
@@ -370,7 +370,10 @@ int CheckStates(const std::vector<std::string>& args) {
         }
         StartAfresh(args);
         try {
-            Check(args[4], kept, false, verb == "examine");
+            // "KEPT damaged": the folders as "damage" left them are no fault.
+            bool damaged = kept.ends_with(" damaged");
+            if (damaged) kept.resize(kept.size() - std::strlen(" damaged"));
+            Check(args[4], kept, damaged, verb == "examine");
         } catch (const std::exception& failure) {
             std::printf("failed: %s\n", failure.what());
         }
