@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "ui/PackageHandOff.h"
 
 // The real program, started as Explorer starts it when packages are opened
 // with it: a second start hands its packages to the copy that runs from the
@@ -160,6 +161,26 @@ TEST_F(OneRunningCopyTest, EveryPackageReachesTheOneRunningCopyOnce) {
     Start("");
     ASSERT_TRUE(WaitUntil([&] { return Running() == 1; }));
     EXPECT_EQ(Windows("VantrellMain").size(), 1u);
+}
+
+// Another program of the user holds the one-copy lock, whose name anyone can
+// work out: the program starts all the same, a few seconds later, and a
+// second start still hands its package to it.
+TEST_F(OneRunningCopyTest, AProgramHoldingTheLockKeepsNoCopyFromStarting) {
+    std::vector<HANDLE> squatters;
+    for (const char* space : {"Local\\", "Global\\"}) {
+        std::string name = space + ("Vantrell.Folder." + ProgramFolderKey(app.Path()));
+        squatters.push_back(CreateMutexA(nullptr, TRUE, name.c_str()));
+        ASSERT_TRUE(squatters.back()) << name;
+    }
+    Start("Falcon GT Street.vtz");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Falcon GT Street") == 1; }));
+    EXPECT_EQ(Windows("VantrellMain").size(), 1u);
+
+    Start("bsdtar-dot.vtz");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Dot Car") == 1 && Running() == 1; }));
+    EXPECT_EQ(Windows("VantrellMain").size(), 1u);
+    for (HANDLE squatter : squatters) CloseHandle(squatter);
 }
 
 }  // namespace
