@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <random>
+
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/FileSteps.h"
+#include "platform/Listing.h"
 #include "platform/ScopedHandles.h"
 
 namespace {
@@ -56,21 +60,52 @@ bool ReplaceWhenFree(const std::string& from, const std::string& to) {
     }
 }
 
+// Another program may put a link or a file at any name it can foresee: the
+// name is drawn from the system's random numbers, and only a file made anew
+// is written, never one that was there.
+constexpr char kTemporaryInfix[] = ".vtz";
+constexpr char kTemporaryEnding[] = ".tmp";
+constexpr int kNameDraws = 16;
+
+std::string RandomHex() {
+    std::random_device random;
+    char text[17];
+    std::snprintf(text, sizeof text, "%08x%08x", random(), random());
+    return text;
+}
+
+ScopedFile CreateTemporaryBeside(const std::string& path, std::string& temporary) {
+    for (int draw = 1;; ++draw) {
+        temporary = path + kTemporaryInfix + RandomHex() + kTemporaryEnding;
+        AnnounceFileStep(FileStep::CreateFile, temporary);
+        ScopedFile file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr));
+        if (file.IsValid()) return file;
+        DWORD error = GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || draw == kNameDraws)
+            throw SystemError("Could not create", temporary, error);
+    }
+}
+
 }  // namespace
 
 void ReplaceFileContent(const std::string& path, const std::string& content) {
-    std::string temporary = path + ".new";
     TempPath written;
     {
-        AnnounceFileStep(FileStep::CreateFile, temporary);
-        ScopedFile file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid()) ThrowLastError("Could not create", temporary);
+        std::string temporary;
+        ScopedFile file = CreateTemporaryBeside(path, temporary);
         // Guarded from here; on a failure it goes once the file is closed.
         written = TempPath(temporary, TempPath::Kind::File);
         WriteAll(file.get(), content, temporary);
     }
-    AnnounceFileStep(FileStep::Rename, path, temporary);
-    if (!ReplaceWhenFree(temporary, path)) ThrowLastError("Could not replace", path);
+    AnnounceFileStep(FileStep::Rename, path, written.Path());
+    if (!ReplaceWhenFree(written.Path(), path)) ThrowLastError("Could not replace", path);
     written.Keep();  // it is the file now
+}
+
+void DeleteLeftTemporaries(const std::string& path) {
+    std::size_t slash = path.find_last_of('\\');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    for (const std::string& name : ListNames(path + kTemporaryInfix + "*" + kTemporaryEnding, Listing::EveryFile))
+        DeleteFileQuietly(folder + name);
 }
