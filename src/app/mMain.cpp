@@ -11,6 +11,7 @@
 #include "operations/DatabaseChange.h"
 #include "operations/Recovery.h"
 #include "platform/Errors.h"
+#include "platform/FileOps.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
 #include "platform/Text.h"
@@ -46,10 +47,9 @@ void FindGame() {
 
 StartupDecisions DecideStartup(const std::string& appDir, bool configSwitch) {
     StartupDecisions decisions;
-    decisions.reconfigure = !OrdinaryFileExists(appDir + kAssignmentFile) ||
-                            !OrdinaryFileExists(appDir + kCarListFile) ||
-                            !OrdinaryFileExists(appDir + kPlaceholderListFile) || configSwitch;
-    decisions.generate = decisions.reconfigure || !EntryExists(appDir + kCarStoreName);
+    decisions.reconfigure = !FileExists(appDir + kAssignmentFile) || !FileExists(appDir + kCarListFile) ||
+                            !FileExists(appDir + kPlaceholderListFile) || configSwitch;
+    decisions.generate = decisions.reconfigure || NothingAt(appDir + kCarStoreName);
     return decisions;
 }
 

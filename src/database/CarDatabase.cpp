@@ -49,7 +49,7 @@ std::vector<std::string> StockCarFoldersOnCd() {
 // touched, so a start cut short between making "cardata" and its "blank"
 // would leave the stock cars' folder missing for good.
 void CreateCarStore() {
-    if (EntryExists(CarStoreFolder())) return;
+    if (!NothingAt(CarStoreFolder())) return;
     std::string building = CarStoreFolder() + ".vantrell-new";
     DeleteFolderTreeIfThere(building);
     CreateFolder(building);

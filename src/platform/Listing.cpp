@@ -139,7 +139,7 @@ bool OrdinaryFileExists(const std::string& path) {
     return FindExact(path, found) && Selected(found, Listing::Ordinary);
 }
 
-bool EntryExists(const std::string& path) {
+bool FileExists(const std::string& path) {
     WIN32_FIND_DATAA found;
-    return FindExact(path, found) && Selected(found, Listing::WithFolders);
+    return FindExact(path, found) && Selected(found, Listing::EveryFile);
 }

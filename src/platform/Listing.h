@@ -60,5 +60,6 @@ void CheckLinkRemovable(const std::string& path);
 
 // An ordinary file (not a folder, not hidden, not system) at exactly this path.
 bool OrdinaryFileExists(const std::string& path);
-// Any entry, file or folder, that is neither hidden nor system, at this path.
-bool EntryExists(const std::string& path);
+// A file (not a folder), whatever its attributes, at exactly this path: a
+// database file that someone made hidden or read-only is still there.
+bool FileExists(const std::string& path);
