@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileSteps.h"
+#include "platform/HeldFolder.h"
 #include "platform/ScopedHandles.h"
 #include "platform/Text.h"
 
@@ -15,8 +16,11 @@ constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 bool IsFolder(DWORD attributes) { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
 
-bool Selected(const WIN32_FIND_DATAA& found, Listing selection) {
-    DWORD attributes = found.dwFileAttributes;
+bool Selected(const WIN32_FIND_DATAA& found, Listing selection) { return Takes(selection, found.dwFileAttributes); }
+
+}  // namespace
+
+bool Takes(Listing selection, unsigned long attributes) {
     switch (selection) {
         case Listing::Ordinary:
             return !IsFolder(attributes) && !(attributes & kHiddenOrSystem);
@@ -29,6 +33,8 @@ bool Selected(const WIN32_FIND_DATAA& found, Listing selection) {
     }
     return false;
 }
+
+namespace {
 
 bool FoundNothing(DWORD code) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_NO_MORE_FILES;
@@ -57,16 +63,7 @@ std::string ResolvedPath(const std::string& path) {
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
         throw SystemError("Could not tell whether this is a link:", path, code);
     }
-    std::string resolved(MAX_PATH, '\0');
-    for (;;) {
-        DWORD length = GetFinalPathNameByHandleA(file.get(), resolved.data(), static_cast<DWORD>(resolved.size()), 0);
-        if (length == 0) ThrowLastError("Could not tell whether this is a link:", path);
-        if (length < resolved.size()) {
-            resolved.resize(length);
-            return resolved;
-        }
-        resolved.resize(length);
-    }
+    return FinalPath(file.get(), path);
 }
 
 }  // namespace

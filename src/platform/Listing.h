@@ -11,6 +11,9 @@ enum class Listing {
     Everything,   // every entry, files and folders, whatever their attributes, "." and ".." too
 };
 
+// True when `selection` takes an entry with these attributes.
+bool Takes(Listing selection, unsigned long attributes);
+
 struct ListedEntry {
     std::string name;
     unsigned long attributes;  // the system's FILE_ATTRIBUTE_* bits

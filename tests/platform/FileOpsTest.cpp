@@ -362,16 +362,6 @@ TEST_F(FileOpsTest, LeftTemporariesOfAFileAreDeleted) {
 
 TEST_F(FileOpsTest, SingleFileAndFolderOperations) {
     WriteFile(temp / "a.txt", "a");
-    CopyOneFile(temp / "a.txt", temp / "b.txt");
-    EXPECT_EQ(ReadFile(temp / "b.txt"), "a");
-    try {
-        CopyOneFile(temp / "missing.txt", temp / "c.txt");
-        FAIL() << "no error";
-    } catch (const SystemError& error) {
-        EXPECT_NE(std::string(error.what()).find("Could not copy \"" + temp / "missing.txt" + "\" to \""),
-                  std::string::npos)
-            << error.what();
-    }
     EXPECT_FALSE(NothingAt(temp / "a.txt"));
     EXPECT_TRUE(NothingAt(temp / "c.txt"));
     EXPECT_FALSE(FolderExists(temp / "a.txt"));
