@@ -31,13 +31,6 @@ constexpr std::size_t kCopyBufferBytes = 1 << 20;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD kChangeAndDelete = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
-std::string ParentOf(const std::string& entry) {
-    std::size_t slash = entry.find_last_of('\\');
-    return slash == std::string::npos ? std::string(".") : entry.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& entry) { return entry.substr(entry.find_last_of('\\') + 1); }
-
 // Only read-only stops a delete (and, under Wine, the deletion of a read-only folder's files).
 void ClearReadOnly(HANDLE handle, DWORD attributes, const std::string& path) {
     if (!(attributes & FILE_ATTRIBUTE_READONLY)) return;
@@ -82,7 +75,7 @@ void DeleteEntryTree(const HeldFolder& parent, const std::string& name) {
 }
 
 std::string LinkRefusal(const std::string& path) {
-    return "Could not copy \"" + path + "\":\r\nIt is a link. Vantrell copies no file through a link.";
+    return "Could not copy \"" + path + "\":\r\nIt is a link. Vantrell copies nothing through a link.";
 }
 
 // The source file `name` of `from`, opened once and checked on that handle:
@@ -129,7 +122,7 @@ void DeleteFolderTree(const std::string& path) {
     // An empty path would name the root folder of the current drive.
     if (path.empty()) throw SystemError("Could not remove the folder", path, ERROR_INVALID_NAME);
     std::string entry = EntryForm(path);
-    DeleteEntryTree(HeldFolder(ParentOf(entry)), NameOf(entry));
+    DeleteEntryTree(HeldFolder(ParentFolder(entry)), EntryName(entry));
 }
 
 void DeleteFolderTreeIfThere(const std::string& path) {
@@ -139,6 +132,9 @@ void DeleteFolderTreeIfThere(const std::string& path) {
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile) {
     HeldFolder from(source), to(destination);
+    std::string entry = EntryForm(from.Path());
+    if (!from.IsEntryOf(HeldFolder(ParentFolder(entry)), EntryName(entry)))
+        throw std::runtime_error(LinkRefusal(entry));
     std::vector<ListedEntry> existing = to.List(Listing::EveryFile);
     std::vector<ListedEntry> files = from.List(Listing::Ordinary);
     EventGate events;

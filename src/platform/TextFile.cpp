@@ -2,14 +2,14 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <random>
-
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/FileSteps.h"
+#include "platform/HeldFolder.h"
 #include "platform/Listing.h"
+#include "platform/NewFile.h"
 #include "platform/ScopedHandles.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -60,32 +60,24 @@ bool ReplaceWhenFree(const std::string& from, const std::string& to) {
     }
 }
 
-// Another program may put a link or a file at any name it can foresee: the
-// name is drawn from the system's random numbers, and only a file made anew
-// is written, never one that was there.
-constexpr char kTemporaryInfix[] = ".vtz";
-constexpr char kTemporaryEnding[] = ".tmp";
-constexpr int kNameDraws = 16;
-
-std::string RandomHex() {
-    std::random_device random;
-    char text[17];
-    std::snprintf(text, sizeof text, "%08x%08x", random(), random());
-    return text;
+// A read-only file is never replaced by the system: its mark goes first, on
+// the file itself, never on what a link or another name of it leads to; the
+// replacing then fails and says why.
+void LetReplace(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return;
+    HeldFolder folder(ParentFolder(path));
+    std::string name = EntryName(path);
+    ScopedFile file = OpenEntry(folder, name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, 0);
+    if (!file.IsValid() || !folder.Holds(file.get(), name) || NameCount(file.get()) > 1) return;
+    AnnounceFileStep(FileStep::SetAttributes, path);
+    SetHandleAttributes(file.get(), FILE_ATTRIBUTE_NORMAL, path);
 }
 
-ScopedFile CreateTemporaryBeside(const std::string& path, std::string& temporary) {
-    for (int draw = 1;; ++draw) {
-        temporary = path + kTemporaryInfix + RandomHex() + kTemporaryEnding;
-        AnnounceFileStep(FileStep::CreateFile, temporary);
-        ScopedFile file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
-        if (file.IsValid()) return file;
-        DWORD error = GetLastError();
-        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || draw == kNameDraws)
-            throw SystemError("Could not create", temporary, error);
-    }
-}
+// The temporary files beside a file: "<file>.vtz<random>.tmp" (platform/NewFile.h).
+constexpr char kTemporaryStem[] = ".";
+constexpr char kTemporaryPattern[] = ".vtz*.tmp";
 
 }  // namespace
 
@@ -93,19 +85,18 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
     TempPath written;
     {
         std::string temporary;
-        ScopedFile file = CreateTemporaryBeside(path, temporary);
+        ScopedFile file = CreateNewTemporaryFile(path + kTemporaryStem, temporary);
         // Guarded from here; on a failure it goes once the file is closed.
         written = TempPath(temporary, TempPath::Kind::File);
         WriteAll(file.get(), content, temporary);
     }
+    LetReplace(path);
     AnnounceFileStep(FileStep::Rename, path, written.Path());
     if (!ReplaceWhenFree(written.Path(), path)) ThrowLastError("Could not replace", path);
     written.Keep();  // it is the file now
 }
 
 void DeleteLeftTemporaries(const std::string& path) {
-    std::size_t slash = path.find_last_of('\\');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    for (const std::string& name : ListNames(path + kTemporaryInfix + "*" + kTemporaryEnding, Listing::EveryFile))
-        DeleteFileQuietly(folder + name);
+    for (const std::string& name : ListNames(path + kTemporaryPattern, Listing::EveryFile))
+        DeleteFileQuietly(ParentFolder(path) + name);
 }

@@ -183,4 +183,39 @@ TEST_F(OneRunningCopyTest, AProgramHoldingTheLockKeepsNoCopyFromStarting) {
     for (HANDLE squatter : squatters) CloseHandle(squatter);
 }
 
+// Another program floods the running copy: one hand-over of 20,000 missing
+// paths and of pipes that it serves itself. One box names the refusals, no
+// pipe is opened, and the window works on: the next package is added.
+TEST_F(OneRunningCopyTest, AFloodOfPathsAndPipesAsksOneAnswer) {
+    Start("");
+    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1 && Windows("VantrellAbout").empty(); }));
+    HANDLE pipe = CreateNamedPipeA("\\\\.\\pipe\\vantrell-attack", PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT,
+                                   PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    std::vector<std::string> flood;
+    for (int i = 0; i < 20000; ++i) flood.push_back(game / ("gone\\car" + std::to_string(i) + ".vtz"));
+    for (const char* served : {"\\\\.\\pipe\\vantrell-attack", "\\\\localhost\\pipe\\vantrell-attack"})
+        flood.push_back(served);
+    std::string bytes = PackageListBytes(flood);
+    COPYDATASTRUCT data{kPackageListTag, static_cast<DWORD>(bytes.size()), bytes.data()};
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(Windows("VantrellMain")[0], WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                    SMTO_ABORTIFHUNG, 10000, &answer));
+    EXPECT_TRUE(answer);
+
+    ULONGLONG start = GetTickCount64();
+    while (Windows("#32770").empty() && GetTickCount64() - start < kPatienceMilliseconds) Sleep(100);
+    Sleep(2000);  // time for a wrong second box
+    std::vector<HWND> boxes = Windows("#32770");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(Text(boxes[0]).find("were not taken"), std::string::npos) << Text(boxes[0]);
+    PostMessageA(boxes[0], WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(ConnectNamedPipe(pipe, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING)) << "the pipe was opened";
+    CloseHandle(pipe);
+
+    Start("Falcon GT Street.vtz");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Falcon GT Street") == 1 && Running() == 1; }));
+}
+
 }  // namespace

@@ -620,7 +620,7 @@ TEST_F(AddCarTest, AMissingCarStoreIsReportedAndNothingIsLeft) {
     Pick("Falcon GT Street.vtz");
     AddCar(MainWindowHandle());
     ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not create the car store folder \"" + gAppDir + "cardata\\car0"));
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not open the folder \"" + gAppDir + "cardata\""));
     EXPECT_FALSE(Exists(gAppDir + "cardata"));
     EXPECT_EQ(CarList(), carListBefore);
     EXPECT_THAT(TemporaryFiles(), IsEmpty());
