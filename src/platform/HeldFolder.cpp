@@ -1,6 +1,7 @@
 #include "platform/HeldFolder.h"
 
 #include "platform/Errors.h"
+#include "platform/FinalPath.h"
 #include "platform/Text.h"
 
 namespace {
@@ -19,19 +20,6 @@ std::string AnsiName(const WCHAR* name, ULONG bytes) {
 bool SamePath(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
 }  // namespace
-
-std::string FinalPath(HANDLE handle, const std::string& path) {
-    std::string resolved(MAX_PATH, '\0');
-    for (;;) {
-        DWORD length = GetFinalPathNameByHandleA(handle, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
-        if (length == 0) ThrowLastError("Could not tell whether this is a link:", path);
-        if (length < resolved.size()) {
-            resolved.resize(length);
-            return resolved;
-        }
-        resolved.resize(length);
-    }
-}
 
 HeldFolder::HeldFolder(const std::string& path, DWORD access) : path_(WithTrailingBackslash(path)) {
     // Not shared for deletion: nobody renames or removes it while it is held.

@@ -14,10 +14,6 @@
 #include "platform/Listing.h"
 #include "platform/ScopedHandles.h"
 
-// Where an open handle leads, every link on the way followed. Throws
-// SystemError naming `path`.
-std::string FinalPath(HANDLE handle, const std::string& path);
-
 class HeldFolder {
 public:
     // Opens the folder at `path` itself (a link as the link) to list it and

@@ -6,7 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileSteps.h"
-#include "platform/HeldFolder.h"
+#include "platform/FinalPath.h"
 #include "platform/ScopedHandles.h"
 #include "platform/Text.h"
 
