@@ -114,11 +114,11 @@ protected:
         return times;
     }
     // Closes the About box of a first start as a click would; fails on any
-    // other box, which nobody would answer.
-    bool WaitUntil(const std::function<bool()>& done) {
+    // other box, which nobody would answer, unless one is awaited.
+    bool WaitUntil(const std::function<bool()>& done, bool boxAwaited = false) {
         ULONGLONG start = GetTickCount64();
         while (!done()) {
-            for (HWND box : Windows("#32770")) {
+            for (HWND box : boxAwaited ? std::vector<HWND>() : Windows("#32770")) {
                 ADD_FAILURE() << "a message box: " << Text(box);
                 PostMessageA(box, WM_CLOSE, 0, 0);
             }
@@ -188,7 +188,7 @@ TEST_F(OneRunningCopyTest, AProgramHoldingTheLockKeepsNoCopyFromStarting) {
 // pipe is opened, and the window works on: the next package is added.
 TEST_F(OneRunningCopyTest, AFloodOfPathsAndPipesAsksOneAnswer) {
     Start("");
-    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1 && Windows("VantrellAbout").empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1; }));
     HANDLE pipe = CreateNamedPipeA("\\\\.\\pipe\\vantrell-attack", PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT,
                                    PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
@@ -203,8 +203,8 @@ TEST_F(OneRunningCopyTest, AFloodOfPathsAndPipesAsksOneAnswer) {
                                     SMTO_ABORTIFHUNG, 10000, &answer));
     EXPECT_TRUE(answer);
 
-    ULONGLONG start = GetTickCount64();
-    while (Windows("#32770").empty() && GetTickCount64() - start < kPatienceMilliseconds) Sleep(100);
+    // The refusals wait for the first start's About box, which is clicked away.
+    ASSERT_TRUE(WaitUntil([&] { return !Windows("#32770").empty(); }, true));
     Sleep(2000);  // time for a wrong second box
     std::vector<HWND> boxes = Windows("#32770");
     ASSERT_EQ(boxes.size(), 1u);
