@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/Errors.h"
-#include "platform/FileSteps.h"
 #include "platform/FinalPath.h"
 #include "platform/ScopedHandles.h"
 #include "platform/Text.h"
@@ -91,13 +90,6 @@ bool IsLinkPath(const std::string& path) {
     std::size_t slash = entry.find_last_of('\\');
     std::string folder = slash == std::string::npos ? "." : entry.substr(0, slash + 1);
     return LinkCheck(folder).IsLink({found.cFileName, found.dwFileAttributes});
-}
-
-void RemoveLink(const std::string& path, bool folder) {
-    CheckLinkRemovable(path);
-    AnnounceFileStep(folder ? FileStep::RemoveFolder : FileStep::DeleteFile, path);
-    if (!(folder ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str())))
-        ThrowLastError(folder ? "Could not remove the folder" : "Could not delete", path);
 }
 
 void CheckLinkRemovable(const std::string& path) {

@@ -54,11 +54,9 @@ private:
 // True when the entry at this path (not what it is in) is a link, as LinkCheck tells.
 bool IsLinkPath(const std::string& path);
 
-// Removes a link itself, never what it names. Under Wine that is not possible
-// (removing or renaming a link there acts on its target): throws a refusal
-// that names the link and says so.
-void RemoveLink(const std::string& path, bool folder);
-// Throws that refusal when RemoveLink could not remove the link at this path.
+// A link is removed as itself, never what it names. Under Wine that is not
+// possible (removing or renaming a link there acts on its target): this throws
+// a refusal that names the link at this path and says so.
 void CheckLinkRemovable(const std::string& path);
 
 // An ordinary file (not a folder, not hidden, not system) at exactly this path.
