@@ -82,8 +82,8 @@ std::string LinkRefusal(const std::string& path) {
 // lie anywhere. The copy reads through this same handle.
 ScopedFile OpenCopySource(const HeldFolder& from, const std::string& name) {
     std::string path = from.Path() + name;
-    ScopedFile file =
-        OpenEntry(from, name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
+    ScopedFile file = OpenEntry(from, name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN);
     if (!file.IsValid()) ThrowLastError("Could not open", path);
     if (!from.Holds(file.get(), name)) throw std::runtime_error(LinkRefusal(path));
     if (NameCount(file.get()) > 1)

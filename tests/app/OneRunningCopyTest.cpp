@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "operations/Leftovers.h"
 #include "support/TempFolder.h"
+#include "support/UnixTools.h"
 #include "ui/PackageHandOff.h"
 
 // The real program, started as Explorer starts it when packages are opened
@@ -216,6 +218,30 @@ TEST_F(OneRunningCopyTest, AFloodOfPathsAndPipesAsksOneAnswer) {
 
     Start("Falcon GT Street.vtz");
     ASSERT_TRUE(WaitUntil([&] { return TimesListed("Falcon GT Street") == 1 && Running() == 1; }));
+}
+
+// Another program made the car store a link to a folder of its choosing and
+// named a store folder there as a leftover: the next start deletes nothing
+// through the link and keeps the leftover for later (it was told before), and
+// its window comes up.
+TEST_F(OneRunningCopyTest, AStoreThatIsALinkIsNeverDeletedThrough) {
+    if (UnixPath(app.Path()).empty()) GTEST_SKIP() << "the link is made on Wine's Unix side";
+    Start("");
+    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1; }));
+    PostMessageA(Windows("VantrellMain")[0], WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Running() == 0; }));
+    TempFolder outside;
+    WriteFile(outside / "victim\\car04242\\victim.txt", "precious");
+    ASSERT_TRUE(MoveFileExA((app / "cardata").c_str(), (outside / "cardata").c_str(), 0));
+    ASSERT_TRUE(MakeFolderLink(app / "cardata", outside / "victim", outside.Path()));
+    std::string leftovers = LeftoversText({{Leftover::Place::Store, "car04242"}});
+    WriteFile(app / kLeftoversFile, leftovers);
+
+    Start("");
+    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1; }));
+    EXPECT_EQ(ReadFile(outside / "victim\\car04242\\victim.txt"), "precious");
+    EXPECT_EQ(ReadFile(app / kLeftoversFile), leftovers);
+    RemoveFolderLink(app / "cardata", outside.Path());
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ struct AttackTest : testing::TestWithParam<Attack> {
     void SwapForLink(const std::string& folder) {
         if (MoveFileExA(folder.c_str(), (folder + ".moved").c_str(), 0)) LinkFolder(folder, victim);
     }
-    static void AddFalcon() { InstallAddon(FixturePath("addon\\Falcon GT Street.vtz"), {"Falcon GT Street", "", "f50"}); }
+    static void AddFalcon() {
+        InstallAddon(FixturePath("addon\\Falcon GT Street.vtz"), {"Falcon GT Street", "", "f50"});
+    }
     static void ApplyFalcon() {
         gPlaceholders(2).CarIndex = 4;
         ApplyChanges();
@@ -138,7 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                [](AttackTest& t) {
                    ASSERT_TRUE(MoveFileExA(t.Store().c_str(), (t.outside / "cardata").c_str(), 0));
                    t.LinkFolder(t.Store(), t.victim);
-                   WriteFile(t.sample.app + kLeftoversFile, "store car04242\r\n");
                },
                [](AttackTest&) {
                    if (auto failure = DeleteOrLeaveForNextStart({Leftover::Place::Store, "car04242"}))

@@ -357,7 +357,8 @@ TEST_F(FileOpsTest, LeftTemporariesOfAFileAreDeleted) {
                              "vantrell.car.cfg.vtzfedcba9876543210.tmp", "vantrell.car.cfg.tmp", "other.vtz01.tmp"})
         WriteFile(temp / name, "x");
     DeleteLeftTemporaries(path);
-    EXPECT_EQ(FilesIn(temp.Path()), (std::vector<std::string>{"other.vtz01.tmp", "vantrell.car.cfg", "vantrell.car.cfg.tmp"}));
+    EXPECT_EQ(FilesIn(temp.Path()),
+              (std::vector<std::string>{"other.vtz01.tmp", "vantrell.car.cfg", "vantrell.car.cfg.tmp"}));
 }
 
 TEST_F(FileOpsTest, SingleFileAndFolderOperations) {
