@@ -24,7 +24,7 @@ std::string CurrentFolder() {
 // No database beside the program yet: it would have to be made there.
 bool IsFirstStart() {
     for (const char* file : {kPlaceholderListFile, kCarListFile, kAssignmentFile})
-        if (!OrdinaryFileExists(gAppDir + file)) return true;
+        if (!FileExists(gAppDir + file)) return true;
     return false;
 }
 

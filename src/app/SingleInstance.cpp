@@ -1,21 +1,57 @@
 #include "app/SingleInstance.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include "platform/Host.h"
+#include "platform/ScopedHandles.h"
 #include "ui/PackageHandOff.h"
 
 namespace {
 
 constexpr ULONGLONG kWindowWaitMilliseconds = 60000;
+// Long enough for a copy started a moment earlier to show its window.
+constexpr ULONGLONG kSquatCheckMilliseconds = 5000;
 constexpr DWORD kLookEveryMilliseconds = 100;
 constexpr UINT kHandOffMilliseconds = 10000;
 
-// Global: two users' sessions on one program folder would harm it as much as
-// two copies in one session. Only the name of a kernel object may hold no
+// Local: the user's own session. Only the name of a kernel object may hold no
 // backslash, so the folder goes in as a key.
 std::string MutexName(const std::string& programFolder) {
-    return "Global\\Vantrell.Folder." + ProgramFolderKey(programFolder);
+    return "Local\\Vantrell.Folder." + ProgramFolderKey(programFolder);
+}
+
+ULONGLONG CreationTime(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+std::string ImagePath(HANDLE process) {
+    char path[32768];
+    DWORD length = sizeof path;
+    return QueryFullProcessImageNameA(process, 0, path, &length) ? std::string(path, length) : std::string();
+}
+
+// Another process started from this very program file before this one (the
+// lower id first when both started in the same tick). Any program can hold the
+// lock's name, but only such a copy means that Vantrell is really running.
+bool EarlierCopyRuns() {
+    std::string program = ProgramPath();
+    DWORD self = GetCurrentProcessId();
+    ULONGLONG selfCreated = CreationTime(GetCurrentProcess());
+    ScopedFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.IsValid()) return true;  // cannot tell: the lock is taken at its word
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+        if (entry.th32ProcessID == self) continue;
+        ScopedKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        if (!process.IsValid() || lstrcmpiA(ImagePath(process.get()).c_str(), program.c_str()) != 0) continue;
+        ULONGLONG created = CreationTime(process.get());
+        if (created < selfCreated || (created == selfCreated && entry.th32ProcessID < self)) return true;
+    }
+    return false;
 }
 
 bool Owns(DWORD waited) { return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED; }
@@ -62,6 +98,7 @@ bool BecomeTheRunningCopy(const std::string& programFolder, const std::vector<st
         } else {
             Sleep(kLookEveryMilliseconds);
         }
+        if (GetTickCount64() - start > kSquatCheckMilliseconds && !EarlierCopyRuns()) return true;
         if (GetTickCount64() - start > kWindowWaitMilliseconds) {
             TellNotHandedOver(programFolder,
                               "its window has not come up within a minute: it may be waiting for an answer "

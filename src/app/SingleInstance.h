@@ -11,5 +11,8 @@
 // window came to the front, or the player was told why not; this start ends.
 // While the running copy is still starting (its window not up yet), this
 // waits for its window, or takes its place if it ends first (as it does when it
-// restarts itself as administrator), for at most a minute.
+// restarts itself as administrator), for at most a minute. A lock held by a
+// process that is not an earlier copy of this program (any program of the user
+// may take its name) keeps nobody out: after a few seconds without a window,
+// this start goes on as the copy that runs.
 bool BecomeTheRunningCopy(const std::string& programFolder, const std::vector<std::string>& packages);

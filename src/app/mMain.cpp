@@ -10,6 +10,7 @@
 #include "game/GameInstall.h"
 #include "operations/Startup.h"
 #include "platform/Errors.h"
+#include "platform/FileOps.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
 #include "platform/Text.h"

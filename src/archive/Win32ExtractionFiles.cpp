@@ -7,6 +7,7 @@
 #include "archive/ExtractionFiles.h"
 #include "platform/Errors.h"
 #include "platform/FileSteps.h"
+#include "platform/NewFile.h"
 #include "platform/ScopedHandles.h"
 
 namespace {
@@ -47,8 +48,8 @@ private:
 
 class Win32Output final : public OutputFile {
 public:
-    Win32Output(HANDLE file, std::string temporary, std::string path)
-        : file_(file), temporary_(std::move(temporary)), path_(std::move(path)) {}
+    Win32Output(ScopedFile file, std::string temporary, std::string path)
+        : file_(std::move(file)), temporary_(std::move(temporary)), path_(std::move(path)) {}
     ~Win32Output() override {
         file_.Close();
         if (committed_) return;
@@ -112,21 +113,16 @@ public:
         return false;
     }
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path, std::string& reason) override {
-        std::string folder = path.substr(0, LastSeparator(path));
-        char temporary[MAX_PATH];
-        AnnounceFileStep(FileStep::CreateFile, folder + "\\vtz*.tmp");
-        if (!GetTempFileNameA(folder.c_str(), "vtz", 0, temporary)) {
-            reason = Reason();
+        // Another program may write in the folder too: the temporary file is
+        // made new under a name it cannot foresee, never opened as it finds it.
+        std::string temporary;
+        try {
+            ScopedFile file = CreateNewTemporaryFile(path.substr(0, LastSeparator(path) + 1), temporary);
+            return std::make_unique<Win32Output>(std::move(file), temporary, path);
+        } catch (const SystemError& failure) {
+            reason = SystemReason(failure.Code());
             return nullptr;
         }
-        HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            reason = Reason();
-            DeleteFileA(temporary);
-            return nullptr;
-        }
-        return std::make_unique<Win32Output>(file, temporary, path);
     }
 };
 

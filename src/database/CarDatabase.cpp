@@ -55,7 +55,7 @@ std::vector<std::string> PlaceholderFolders(const std::string& carsFolder) {
 // touched, so a start cut short between making "cardata" and its "blank"
 // would leave the stock cars' folder missing for good.
 void CreateCarStore() {
-    if (EntryExists(CarStoreFolder())) return;
+    if (!NothingAt(CarStoreFolder())) return;
     std::string building = CarStoreFolder() + ".vantrell-new";
     DeleteFolderTreeIfThere(building);
     CreateFolder(building);

@@ -1,6 +1,7 @@
 #include "database/DatabaseFormat.h"
 
 #include <optional>
+#include <utility>
 
 #include "archive/EntryNames.h"
 #include "database/Settings.h"
@@ -60,7 +61,10 @@ std::string PlaceholderFolder(const std::string& listText, const std::string& li
 
 short AssignedCar(const std::string& assignmentText, const std::string& assignmentPath, const std::string& folder,
                   int carCount) {
-    std::string value = FindSetting(assignmentText, folder);
+    std::vector<std::string> values = FindSettings(assignmentText, folder);
+    // Two cars for one folder: whichever were taken, the other may be the one in the game.
+    if (values.size() > 1) throw Damaged(assignmentPath, "the placeholder " + Quoted(folder) + " is listed twice");
+    std::string value = values.empty() ? std::string() : values.front();
     if (value.empty()) throw Damaged(assignmentPath, "the placeholder " + Quoted(folder) + " has no car assigned");
     std::optional<int> index = ReadWholeNumber(value, false);
     if (!index) throw Damaged(assignmentPath, "the car of the placeholder " + Quoted(folder) + " is no number");
@@ -71,6 +75,12 @@ short AssignedCar(const std::string& assignmentText, const std::string& assignme
 }
 
 }  // namespace
+
+std::string CarTextRefusal(const std::string& what, const std::string& text) {
+    if (text.size() <= kLongestCarText) return {};
+    return "its " + what + " is " + std::to_string(text.size()) + " characters long, and Vantrell takes at most " +
+           std::to_string(kLongestCarText);
+}
 
 bool IsPlainFolderName(const std::string& name) {
     // The rules for names read from archives: nothing that Windows trims
@@ -114,6 +124,9 @@ OneBasedTable<CarEntry> ParseCarList(const std::string& text, const std::string&
     for (std::size_t line = 0; line < lines.size(); line += 4) {
         CarEntry car{std::string(lines[line]), std::string(lines[line + 1]), std::string(lines[line + 2]),
                      std::string(lines[line + 3])};
+        for (auto [what, text] : {std::pair{"name", &car.Name}, std::pair{"author", &car.Author}})
+            if (std::string refusal = CarTextRefusal(what, *text); !refusal.empty())
+                throw Damaged(path, "car " + std::to_string(line / 4 + 1) + " cannot be kept: " + refusal);
         if (!IsPlainFolderName(car.DataFolder))
             throw Damaged(path, "car " + std::to_string(line / 4 + 1) + " has the data folder " +
                                     Quoted(car.DataFolder) + ", which is no folder name");
@@ -129,6 +142,9 @@ OneBasedTable<PlaceholderEntry> ParsePlaceholders(const std::string& listText, c
     OneBasedTable<PlaceholderEntry> placeholders;
     for (int i = 1; i <= count; ++i) {
         std::string folder = PlaceholderFolder(listText, listPath, i);
+        for (int j = 1; j < i; ++j)
+            if (AsciiLower(placeholders(j).Folder) == AsciiLower(folder))
+                throw Damaged(listPath, "the placeholder " + Quoted(folder) + " is listed twice");
         placeholders.Add({folder, AssignedCar(assignmentText, assignmentPath, folder, carCount)});
     }
     return placeholders;

@@ -12,6 +12,12 @@ inline constexpr char kPlaceholderListFile[] = "vantrell.base.cfg";
 inline constexpr char kCarListFile[] = "vantrell.car.cfg";
 inline constexpr char kAssignmentFile[] = "vantrell.assoc.cfg";
 
+// The longest car name or author, in characters: what the car information
+// dialog's boxes take, and what every list of the main window shows whole.
+inline constexpr std::size_t kLongestCarText = 255;
+// Why a car's `what` ("name", "author") cannot be kept; empty when it can.
+std::string CarTextRefusal(const std::string& what, const std::string& text);
+
 // A folder name that stays inside the folder it is put behind.
 bool IsPlainFolderName(const std::string& name);
 

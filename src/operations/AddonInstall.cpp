@@ -12,6 +12,7 @@
 #include "database/CarDatabase.h"
 #include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
+#include "database/HeldStore.h"
 #include "operations/Journal.h"
 #include "operations/Leftovers.h"
 #include "operations/Recovery.h"
@@ -82,6 +83,7 @@ private:
 
     std::string MakeStoreFolder();
     void RemoveStoreFolder();
+    bool ExtractIntoHeldFolder(const HeldFolder& store, const std::string& folderName, const std::string& package);
     bool Extract(const std::string& package);
     void FailExtraction(const std::string& package);
     void AddToCarList(const NewCar& car, const std::string& folderName);
@@ -95,8 +97,12 @@ private:
 void AddonInstall::Run(const std::string& package, const NewCar& car) {
     try {
         ShowStatus("Preparing to extract files...");
+        // Held until the car is added: nobody moves the store, or the new
+        // folder while the package goes into it, and a link found in their
+        // place is refused before anything is written.
+        HeldFolder store = HoldCarStore();
         std::string folderName = MakeStoreFolder();
-        if (!Extract(package)) FailExtraction(package);
+        if (!ExtractIntoHeldFolder(store, folderName, package)) FailExtraction(package);
         ShowStatus("Updating cars information...");
         AddToCarList(car, folderName);
     } catch (...) {
@@ -132,6 +138,13 @@ void AddonInstall::RemoveStoreFolder() {
     if (storeFolder_.Path().empty()) return;
     storeFolder_.Keep();
     if (DeleteOrLeaveForNextStart({Leftover::Place::Store, storeFolderName_})) journal_.LeftForNextStart();
+}
+
+// Released before a failure removes the folder.
+bool AddonInstall::ExtractIntoHeldFolder(const HeldFolder& store, const std::string& folderName,
+                                         const std::string& package) {
+    HeldFolder folder = HoldStoreFolder(store, folderName);
+    return Extract(package);
 }
 
 // True when the whole package was extracted: Unzip, which returns once the

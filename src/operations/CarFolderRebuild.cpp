@@ -10,6 +10,7 @@
 #include "database/CarTableEdits.h"
 #include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
+#include "database/HeldStore.h"
 #include "game/GameInstall.h"
 #include "operations/Journal.h"
 #include "operations/RecoveryPlan.h"
@@ -82,6 +83,9 @@ void CheckSources(const Folders& folders, short car) {
 // Fills the fresh folder with the stock files and the car's files over them,
 // all on disk before this returns; on failure removes what was built.
 void BuildFreshFolder(const Folders& folders, short car) {
+    HeldFolder store = HoldCarStore();  // nothing is copied through a store that is a link
+    HeldFolder kept = HoldKeptCopy();   // nor through a kept copy that is one
+    HeldFolder stock = HoldStoreFolder(kept, folders.name);
     CreateFolder(folders.fresh);
     TempPath building(folders.fresh, TempPath::Kind::Folder);
     CopyCarFiles(KeptCarFolder(folders.name), folders.fresh, folders.name);

@@ -8,8 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "operations/Journal.h"
+#include "operations/Leftovers.h"
 #include "platform/FileOps.h"
 #include "platform/TextFile.h"
 
@@ -76,6 +78,8 @@ void WriteDatabaseFile(const std::string& name, const std::string& content) {
 }
 
 void RedoInterruptedDatabaseChange() {
+    for (const char* name : {kPlaceholderListFile, kCarListFile, kAssignmentFile, kJournalFile, kLeftoversFile})
+        DeleteLeftTemporaries(gAppDir + name);
     std::optional<JournalEntry> journal = ReadJournal(gAppDir);
     const auto* change = journal ? std::get_if<DatabaseCommit>(&*journal) : nullptr;
     if (!change) return;

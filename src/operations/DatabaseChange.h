@@ -23,7 +23,8 @@ void CommitDatabaseFiles(const DatabaseFiles& files);
 // Throws SystemError naming the file.
 void WriteDatabaseFile(const std::string& name, const std::string& content);
 
-// Start-up, before the database is loaded: the files of a change that the
-// journal names and that was cut short get their new content again (recovery
-// finishes the rest of it). Throws SystemError naming a file it cannot write.
+// Start-up, before the database is loaded: the temporary files of writes cut
+// short go, and the files of a change that the journal names and that was cut
+// short get their new content again (recovery finishes the rest of it).
+// Throws SystemError naming a file it cannot write.
 void RedoInterruptedDatabaseChange();

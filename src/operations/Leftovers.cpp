@@ -1,8 +1,10 @@
 #include "operations/Leftovers.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "database/DatabaseFormat.h"
+#include "database/HeldStore.h"
 #include "game/GameInstall.h"
 #include "operations/JournalFormat.h"
 #include "operations/RecoveryPlan.h"
@@ -83,6 +85,9 @@ std::vector<Leftover> ReadLeftovers() {
 
 std::optional<std::string> DeleteOrLeaveForNextStart(const Leftover& leftover) {
     try {
+        // A store that is a link leads elsewhere: nothing is deleted through it.
+        std::optional<HeldFolder> store;
+        if (leftover.place == Leftover::Place::Store) store.emplace(HoldCarStore());
         DeleteFolderTreeIfThere(LeftoverPath(leftover));
         return std::nullopt;
     } catch (const std::exception& failure) {

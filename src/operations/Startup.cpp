@@ -48,10 +48,9 @@ void GenerateDatabase(const StartupFront& front) {
 
 StartupDecisions DecideStartup(const std::string& appDir, bool configSwitch) {
     StartupDecisions decisions;
-    decisions.reconfigure = !OrdinaryFileExists(appDir + kAssignmentFile) ||
-                            !OrdinaryFileExists(appDir + kCarListFile) ||
-                            !OrdinaryFileExists(appDir + kPlaceholderListFile) || configSwitch;
-    decisions.generate = decisions.reconfigure || !EntryExists(appDir + kCarStoreName);
+    decisions.reconfigure = !FileExists(appDir + kAssignmentFile) || !FileExists(appDir + kCarListFile) ||
+                            !FileExists(appDir + kPlaceholderListFile) || configSwitch;
+    decisions.generate = decisions.reconfigure || NothingAt(appDir + kCarStoreName);
     return decisions;
 }
 

@@ -22,5 +22,9 @@ void ThrowLastError(const std::string& action, const std::string& path) {
 }
 
 void ReportFailure(HWND owner, const std::string& doing, const std::exception& failure) {
-    Ask(owner, doing + "\r\n\r\n" + failure.what(), "Error", MB_OK | MB_ICONEXCLAMATION);
+    Ask(owner, FailureText(doing, failure), "Error", MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::string FailureText(const std::string& doing, const std::exception& failure) {
+    return doing + "\r\n\r\n" + failure.what();
 }

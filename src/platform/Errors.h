@@ -22,5 +22,6 @@ private:
 [[noreturn]] void ThrowLastError(const std::string& action, const std::string& path);
 
 // Ends a command that failed: one message box titled "Error" that says what was
-// being done and why it failed.
+// being done and why it failed (FailureText).
 void ReportFailure(HWND owner, const std::string& doing, const std::exception& failure);
+std::string FailureText(const std::string& doing, const std::exception& failure);

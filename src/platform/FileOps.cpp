@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
-#include <optional>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/Errors.h"
 #include "platform/FileSteps.h"
+#include "platform/HeldFolder.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
 #include "platform/Text.h"
@@ -25,52 +25,94 @@ std::string EntryForm(const std::string& path) {
     return path.size() > 1 && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
 }
 
-void MakeNormal(const std::string& path) {
+// Enough to copy most car files in one read.
+constexpr std::size_t kCopyBufferBytes = 1 << 20;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kChangeAndDelete = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+
+// Only read-only stops a delete (and, under Wine, the deletion of a read-only folder's files).
+void ClearReadOnly(HANDLE handle, DWORD attributes, const std::string& path) {
+    if (!(attributes & FILE_ATTRIBUTE_READONLY)) return;
     AnnounceFileStep(FileStep::SetAttributes, path);
-    if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL))
-        ThrowLastError("Could not clear the attributes of", path);
+    SetHandleAttributes(handle, attributes & ~FILE_ATTRIBUTE_READONLY, path);
 }
 
-// A read-only folder is refused by RemoveDirectory on Windows; under Wine it
-// also keeps its files from being deleted. Only that bit changes.
-void MakeFolderWritable(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(EntryForm(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return;
-    AnnounceFileStep(FileStep::SetAttributes, path);
-    if (!SetFileAttributesA(EntryForm(path).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
-        ThrowLastError("Could not clear the attributes of", path);
-}
-
-void DeleteOneFile(const std::string& path) {
+// The file `name` of `folder`, deleted through the handle that was checked: a
+// link goes as the link, and its attributes are left alone, since changing them
+// could reach its target.
+void DeleteEntryFile(const HeldFolder& folder, const std::string& name) {
+    std::string path = folder.Path() + name;
+    ScopedFile file = OpenEntry(folder, name, kChangeAndDelete, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!file.IsValid()) ThrowLastError("Could not delete", path);
+    if (folder.Holds(file.get(), name))
+        ClearReadOnly(file.get(), HandleAttributes(file.get()), path);
+    else
+        CheckLinkRemovable(path);
     AnnounceFileStep(FileStep::DeleteFile, path);
-    if (!DeleteFileA(path.c_str())) ThrowLastError("Could not delete", path);
+    DeleteThroughHandle(file.get(), "Could not delete", path);
 }
 
-void RemoveFolder(const std::string& path) {
-    AnnounceFileStep(FileStep::RemoveFolder, path);
-    if (!RemoveDirectoryA(path.c_str())) ThrowLastError("Could not remove the folder", path);
-}
-
-void DeleteFiles(const std::string& folder, const LinkCheck& links) {
-    for (const ListedEntry& file : ListEntries(folder + "*.*", Listing::EveryFile)) {
-        std::string path = folder + file.name;
-        // A link's attributes are left alone: changing them could reach its target.
-        if (links.IsLink(file)) {
-            RemoveLink(path, false);
-            continue;
-        }
-        // Only read-only stops a delete.
-        if (file.attributes & FILE_ATTRIBUTE_READONLY) MakeNormal(path);
-        DeleteOneFile(path);
+// The folder `name` of `parent` with everything in it, each entry decided on
+// the handle it was opened with and the folder listed once, through its own.
+void DeleteEntryTree(const HeldFolder& parent, const std::string& name) {
+    std::string path = parent.Path() + name;
+    HeldFolder folder(path, DELETE | FILE_WRITE_ATTRIBUTES);
+    if (!folder.IsEntryOf(parent, name)) {
+        CheckLinkRemovable(path);
+        AnnounceFileStep(FileStep::RemoveFolder, path);
+        DeleteThroughHandle(folder.get(), "Could not remove the folder", path);
+        return;
     }
+    ClearReadOnly(folder.get(), folder.Attributes(), path);
+    std::vector<ListedEntry> entries = folder.List(Listing::Everything);
+    for (const ListedEntry& entry : entries)
+        if (!entry.IsFolder()) DeleteEntryFile(folder, entry.name);
+    for (const ListedEntry& entry : entries)
+        if (entry.IsFolder() && !entry.IsDotEntry()) DeleteEntryTree(folder, entry.name);
+    AnnounceFileStep(FileStep::RemoveFolder, path);
+    DeleteThroughHandle(folder.get(), "Could not remove the folder", path);
 }
 
-// Every subfolder counts, hidden and system ones too.
-std::optional<ListedEntry> FirstSubfolder(const std::string& folder) {
-    for (ListedEntry& entry : ListEntries(folder + "*.*", Listing::Everything))
-        if (entry.IsFolder() && !entry.IsDotEntry())
-            return std::move(entry);
-    return std::nullopt;
+std::string LinkRefusal(const std::string& path) {
+    return "Could not copy \"" + path + "\":\r\nIt is a link. Vantrell copies nothing through a link.";
+}
+
+// The source file `name` of `from`, opened once and checked on that handle:
+// never a link, and never a file with another name (a hard link), which may
+// lie anywhere. The copy reads through this same handle.
+ScopedFile OpenCopySource(const HeldFolder& from, const std::string& name) {
+    std::string path = from.Path() + name;
+    ScopedFile file = OpenEntry(from, name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!file.IsValid()) ThrowLastError("Could not open", path);
+    if (!from.Holds(file.get(), name)) throw std::runtime_error(LinkRefusal(path));
+    if (NameCount(file.get()) > 1)
+        throw std::runtime_error("Could not copy \"" + path +
+                                 "\":\r\nIt has more than one name (a hard link), and another name of it may be "
+                                 "anywhere. Vantrell copies no such file: replace it with a copy of its own.");
+    return file;
+}
+
+// A new copy: made with CREATE_NEW, so never a file or link that was there,
+// with normal attributes, whatever its source had (files from the CD come
+// read-only, and copies must stay writable and deletable).
+void CopyThroughHandles(HANDLE source, const std::string& from, const std::string& to) {
+    AnnounceFileStep(FileStep::CopyFile, to, from);
+    ScopedFile copy(CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!copy.IsValid()) ThrowLastError("Could not copy \"" + from + "\" to", to);
+    static thread_local std::vector<char> buffer(kCopyBufferBytes);
+    for (;;) {
+        DWORD got = 0, written = 0;
+        if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+            ThrowLastError("Could not read", from);
+        if (got == 0) break;
+        if (!WriteFile(copy.get(), buffer.data(), got, &written, nullptr) || written != got)
+            ThrowLastError("Could not copy \"" + from + "\" to", to);
+    }
+    FILE_BASIC_INFO times;
+    if (GetFileInformationByHandleEx(source, FileBasicInfo, &times, sizeof times))
+        SetFileTime(copy.get(), nullptr, nullptr, reinterpret_cast<const FILETIME*>(&times.LastWriteTime));
 }
 
 }  // namespace
@@ -78,27 +120,8 @@ std::optional<ListedEntry> FirstSubfolder(const std::string& folder) {
 void DeleteFolderTree(const std::string& path) {
     // An empty path would name the root folder of the current drive.
     if (path.empty()) throw SystemError("Could not remove the folder", path, ERROR_INVALID_NAME);
-    if (IsLinkPath(path)) {
-        RemoveLink(EntryForm(path), true);
-        return;
-    }
-    MakeFolderWritable(path);
-    std::string folder = WithTrailingBackslash(path);
-    LinkCheck links(folder);
-    DeleteFiles(folder, links);
-    // Listed afresh after each removal, so nothing is looked at that is already gone.
-    while (std::optional<ListedEntry> subfolder = FirstSubfolder(folder)) {
-        std::string subpath = folder + subfolder->name;
-        if (links.IsLink(*subfolder)) {
-            RemoveLink(subpath, true);
-            continue;
-        }
-        // A read-only folder cannot be removed; hidden and system ones are cleared alike.
-        if (subfolder->attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-            MakeNormal(subpath);
-        DeleteFolderTree(subpath);
-    }
-    RemoveFolder(path);
+    std::string entry = EntryForm(path);
+    DeleteEntryTree(HeldFolder(ParentFolder(entry)), EntryName(entry));
 }
 
 void DeleteFolderTreeIfThere(const std::string& path) {
@@ -107,36 +130,24 @@ void DeleteFolderTreeIfThere(const std::string& path) {
 
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile) {
-    std::string from = WithTrailingBackslash(source), to = WithTrailingBackslash(destination);
-    std::vector<ListedEntry> existing = ListEntries(to + "*.*", Listing::Ordinary);
-    std::vector<ListedEntry> files = ListEntries(from + "*.*", Listing::Ordinary);
-    LinkCheck sourceLinks(from), destinationLinks(to);
-    // A copy never reads through a link: it could reach any file of the system.
-    for (const ListedEntry& file : files)
-        if (sourceLinks.IsLink(file))
-            throw std::runtime_error("Could not copy \"" + from + file.name +
-                                     "\":\r\nIt is a link. Vantrell copies no file through a link.");
+    HeldFolder from(source), to(destination);
+    std::string entry = EntryForm(from.Path());
+    if (!from.IsEntryOf(HeldFolder(ParentFolder(entry)), EntryName(entry)))
+        throw std::runtime_error(LinkRefusal(entry));
+    std::vector<ListedEntry> existing = to.List(Listing::EveryFile);
+    std::vector<ListedEntry> files = from.List(Listing::Ordinary);
     EventGate events;
     for (const ListedEntry& file : files) {
         const std::string& name = file.name;
         // Announced first: events that run now see the file being copied.
         if (beforeEachFile) beforeEachFile(name);
         events.LetThrough();
-        std::string target = to + name;
-        // Only an exact match is removed first; a name that differs in case is overwritten.
-        auto same = std::find_if(existing.begin(), existing.end(), [&](const ListedEntry& e) { return e.name == name; });
-        if (same != existing.end()) {
-            if (destinationLinks.IsLink(*same)) {
-                RemoveLink(target, false);
-            } else {
-                MakeNormal(target);
-                DeleteOneFile(target);
-            }
-        }
-        CopyOneFile(from + name, target);
-        // Files from the CD come read-only; the copies, which take their
-        // source's attributes, must stay writable and deletable.
-        if (file.attributes & ~(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)) MakeNormal(target);
+        ScopedFile input = OpenCopySource(from, name);
+        // A namesake goes first, in whatever spelling: the copy is a new file.
+        for (const ListedEntry& old : existing)
+            if (lstrcmpiA(old.name.c_str(), name.c_str()) == 0)
+                DeleteEntryFile(to, old.name);
+        CopyThroughHandles(input.get(), from.Path() + name, to.Path() + name);
     }
 }
 
@@ -153,11 +164,6 @@ int DrawFreeNumber(const std::function<bool(int)>& isFree) {
 void DeleteFileQuietly(const std::string& path) {
     AnnounceFileStep(FileStep::DeleteFile, path);
     DeleteFileA(path.c_str());
-}
-
-void CopyOneFile(const std::string& from, const std::string& to) {
-    AnnounceFileStep(FileStep::CopyFile, to, from);
-    if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) ThrowLastError("Could not copy \"" + from + "\" to", to);
 }
 
 bool NothingAt(const std::string& path) { return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; }

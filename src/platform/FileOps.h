@@ -9,23 +9,24 @@
 // Removes the folder and everything under it: its files and folders whatever
 // their attributes (read-only included), subfolders depth first, then the folder itself. A
 // junction or symbolic link is removed as a link; what it points to is never
-// touched. Fails when the folder is missing.
+// touched, also when another program swaps an entry for a link meanwhile:
+// each is decided on its opened handle (platform/HeldFolder.h). Fails when
+// the folder is missing.
 void DeleteFolderTree(const std::string& path);
 // The same when a folder is at the path; nothing to do when none is.
 void DeleteFolderTreeIfThere(const std::string& path);
 
 // Copies the ordinary files of `source` (no subfolders, nothing hidden or
 // system) into `destination`, replacing files of the same name, and leaves each
-// copy with normal attributes. Window events are handled before each file;
+// copy with normal attributes. A source file that is a link, or that has
+// another name (a hard link), is refused, checked on the handle the copy reads
+// through; each copy is a new file, never one that was there. Window events are handled before each file;
 // `beforeEachFile`, when given, is told each file's name just before that.
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile = nullptr);
 
 // Deletes the file if it can; never reports anything.
 void DeleteFileQuietly(const std::string& path);
-
-// Copies one file, replacing a file of the same name.
-void CopyOneFile(const std::string& from, const std::string& to);
 
 // True when nothing at all, file or folder, is at this path.
 bool NothingAt(const std::string& path);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/Errors.h"
-#include "platform/FileSteps.h"
+#include "platform/FinalPath.h"
 #include "platform/ScopedHandles.h"
 #include "platform/Text.h"
 
@@ -15,8 +15,11 @@ constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 bool IsFolder(DWORD attributes) { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
 
-bool Selected(const WIN32_FIND_DATAA& found, Listing selection) {
-    DWORD attributes = found.dwFileAttributes;
+bool Selected(const WIN32_FIND_DATAA& found, Listing selection) { return Takes(selection, found.dwFileAttributes); }
+
+}  // namespace
+
+bool Takes(Listing selection, unsigned long attributes) {
     switch (selection) {
         case Listing::Ordinary:
             return !IsFolder(attributes) && !(attributes & kHiddenOrSystem);
@@ -29,6 +32,8 @@ bool Selected(const WIN32_FIND_DATAA& found, Listing selection) {
     }
     return false;
 }
+
+namespace {
 
 bool FoundNothing(DWORD code) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_NO_MORE_FILES;
@@ -57,32 +62,12 @@ std::string ResolvedPath(const std::string& path) {
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
         throw SystemError("Could not tell whether this is a link:", path, code);
     }
-    std::string resolved(MAX_PATH, '\0');
-    for (;;) {
-        DWORD length = GetFinalPathNameByHandleA(file.get(), resolved.data(), static_cast<DWORD>(resolved.size()), 0);
-        if (length == 0) ThrowLastError("Could not tell whether this is a link:", path);
-        if (length < resolved.size()) {
-            resolved.resize(length);
-            return resolved;
-        }
-        resolved.resize(length);
-    }
+    return FinalPath(file.get(), path);
 }
 
 ScopedFile OpenFolderToLookAt(const std::string& path) {
     return ScopedFile(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-}
-
-std::string FinalPath(HANDLE file) {
-    std::string path(MAX_PATH, '\0');
-    for (;;) {
-        DWORD length = GetFinalPathNameByHandleA(file, path.data(), static_cast<DWORD>(path.size()), 0);
-        if (length == 0) return {};
-        bool whole = length < path.size();
-        path.resize(length);
-        if (whole) return AsciiLower(path);
-    }
 }
 
 }  // namespace
@@ -110,13 +95,6 @@ bool IsLinkPath(const std::string& path) {
     std::size_t slash = entry.find_last_of('\\');
     std::string folder = slash == std::string::npos ? "." : entry.substr(0, slash + 1);
     return LinkCheck(folder).IsLink({found.cFileName, found.dwFileAttributes});
-}
-
-void RemoveLink(const std::string& path, bool folder) {
-    CheckLinkRemovable(path);
-    AnnounceFileStep(folder ? FileStep::RemoveFolder : FileStep::DeleteFile, path);
-    if (!(folder ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str())))
-        ThrowLastError(folder ? "Could not remove the folder" : "Could not delete", path);
 }
 
 void CheckLinkRemovable(const std::string& path) {
@@ -155,9 +133,9 @@ bool OrdinaryFileExists(const std::string& path) {
     return FindExact(path, found) && Selected(found, Listing::Ordinary);
 }
 
-bool EntryExists(const std::string& path) {
+bool FileExists(const std::string& path) {
     WIN32_FIND_DATAA found;
-    return FindExact(path, found) && Selected(found, Listing::WithFolders);
+    return FindExact(path, found) && Selected(found, Listing::EveryFile);
 }
 
 bool SameFolder(const std::string& one, const std::string& other) {
@@ -170,6 +148,9 @@ bool SameFolder(const std::string& one, const std::string& other) {
         return true;
     // Under Wine a drive mapped onto a folder reports a volume of its own; the
     // path the system resolves both to still tells.
-    std::string firstPath = FinalPath(first.get());
-    return !firstPath.empty() && firstPath == FinalPath(second.get());
+    try {
+        return lstrcmpiA(FinalPath(first.get(), one).c_str(), FinalPath(second.get(), other).c_str()) == 0;
+    } catch (const SystemError&) {
+        return false;
+    }
 }

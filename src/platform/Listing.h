@@ -11,6 +11,9 @@ enum class Listing {
     Everything,   // every entry, files and folders, whatever their attributes, "." and ".." too
 };
 
+// True when `selection` takes an entry with these attributes.
+bool Takes(Listing selection, unsigned long attributes);
+
 struct ListedEntry {
     std::string name;
     unsigned long attributes;  // the system's FILE_ATTRIBUTE_* bits
@@ -55,14 +58,13 @@ bool IsLinkPath(const std::string& path);
 // mapped onto a folder, a link on the way); false when either cannot be opened.
 bool SameFolder(const std::string& one, const std::string& other);
 
-// Removes a link itself, never what it names. Under Wine that is not possible
-// (removing or renaming a link there acts on its target): throws a refusal
-// that names the link and says so.
-void RemoveLink(const std::string& path, bool folder);
-// Throws that refusal when RemoveLink could not remove the link at this path.
+// A link is removed as itself, never what it names. Under Wine that is not
+// possible (removing or renaming a link there acts on its target): this throws
+// a refusal that names the link at this path and says so.
 void CheckLinkRemovable(const std::string& path);
 
 // An ordinary file (not a folder, not hidden, not system) at exactly this path.
 bool OrdinaryFileExists(const std::string& path);
-// Any entry, file or folder, that is neither hidden nor system, at this path.
-bool EntryExists(const std::string& path);
+// A file (not a folder), whatever its attributes, at exactly this path: a
+// database file that someone made hidden or read-only is still there.
+bool FileExists(const std::string& path);

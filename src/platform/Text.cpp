@@ -35,3 +35,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::string WithTrailingBackslash(const std::string& folder) {
     return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
 }
+
+std::string ParentFolder(const std::string& path) {
+    std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::string EntryName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }

@@ -25,3 +25,7 @@ std::string Line(const std::string& text);
 bool IsDigit(char c);
 // The folder path ending with exactly the one backslash it had or is given.
 std::string WithTrailingBackslash(const std::string& folder);
+// A path (without a trailing backslash) cut after its last backslash: the
+// folder it is in, with that backslash ("." when it has none), and its name.
+std::string ParentFolder(const std::string& path);
+std::string EntryName(const std::string& path);

@@ -5,7 +5,11 @@
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/FileSteps.h"
+#include "platform/HeldFolder.h"
+#include "platform/Listing.h"
+#include "platform/NewFile.h"
 #include "platform/ScopedHandles.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -56,21 +60,43 @@ bool ReplaceWhenFree(const std::string& from, const std::string& to) {
     }
 }
 
+// A read-only file is never replaced by the system: its mark goes first, on
+// the file itself, never on what a link or another name of it leads to; the
+// replacing then fails and says why.
+void LetReplace(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return;
+    HeldFolder folder(ParentFolder(path));
+    std::string name = EntryName(path);
+    ScopedFile file = OpenEntry(folder, name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, 0);
+    if (!file.IsValid() || !folder.Holds(file.get(), name) || NameCount(file.get()) > 1) return;
+    AnnounceFileStep(FileStep::SetAttributes, path);
+    SetHandleAttributes(file.get(), FILE_ATTRIBUTE_NORMAL, path);
+}
+
+// The temporary files beside a file: "<file>.vtz<random>.tmp" (platform/NewFile.h).
+constexpr char kTemporaryStem[] = ".";
+constexpr char kTemporaryPattern[] = ".vtz*.tmp";
+
 }  // namespace
 
 void ReplaceFileContent(const std::string& path, const std::string& content) {
-    std::string temporary = path + ".new";
     TempPath written;
     {
-        AnnounceFileStep(FileStep::CreateFile, temporary);
-        ScopedFile file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid()) ThrowLastError("Could not create", temporary);
+        std::string temporary;
+        ScopedFile file = CreateNewTemporaryFile(path + kTemporaryStem, temporary);
         // Guarded from here; on a failure it goes once the file is closed.
         written = TempPath(temporary, TempPath::Kind::File);
         WriteAll(file.get(), content, temporary);
     }
-    AnnounceFileStep(FileStep::Rename, path, temporary);
-    if (!ReplaceWhenFree(temporary, path)) ThrowLastError("Could not replace", path);
+    LetReplace(path);
+    AnnounceFileStep(FileStep::Rename, path, written.Path());
+    if (!ReplaceWhenFree(written.Path(), path)) ThrowLastError("Could not replace", path);
     written.Keep();  // it is the file now
+}
+
+void DeleteLeftTemporaries(const std::string& path) {
+    for (const std::string& name : ListNames(path + kTemporaryPattern, Listing::EveryFile))
+        DeleteFileQuietly(ParentFolder(path) + name);
 }

@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "archive/PackageInfo.h"
 #include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
 #include "game/StockCars.h"
 #include "operations/AddonInstall.h"
 #include "platform/Errors.h"
@@ -30,7 +33,21 @@ constexpr char kNoCarBase[] =
 // every message names the one it is about.
 std::string Quoted(const std::string& package) { return "\"" + package + "\""; }
 
-void Refuse(HWND owner, const std::string& text) { Ask(owner, text, "Error", MB_OK | MB_ICONEXCLAMATION); }
+// Beyond this many a box would outgrow the screen: the rest are counted.
+constexpr std::size_t kMostRefusalsNamed = 10;
+
+// The refusals of one run of the command, in the order they came.
+using Refusals = std::vector<std::string>;
+
+void ShowRefusals(HWND owner, const Refusals& refusals) {
+    if (refusals.empty()) return;
+    std::string text;
+    for (std::size_t i = 0; i < refusals.size() && i < kMostRefusalsNamed; ++i)
+        text += (i ? "\r\n\r\n" : "") + refusals[i];
+    if (refusals.size() > kMostRefusalsNamed)
+        text += "\r\n\r\n" + std::to_string(refusals.size() - kMostRefusalsNamed) + " more were refused as well.";
+    Ask(owner, text, "Error", MB_OK | MB_ICONEXCLAMATION);
+}
 
 // Why `package` cannot be a car package at all; empty when it is a file.
 std::string WhyNotAPackage(const std::string& package) {
@@ -72,7 +89,8 @@ bool AnyStockPlaceholder() {
     return false;
 }
 
-bool GetCarInformation(HWND owner, const std::string& package, const PackageInfo& info, NewCar& car) {
+bool GetCarInformation(HWND owner, const std::string& package, const PackageInfo& info, NewCar& car,
+                       Refusals& refusals) {
     if (info.outcome == PackageOutcome::Info) {
         car = NewCar{info.carName, info.author, info.base};
         return true;
@@ -82,7 +100,7 @@ bool GetCarInformation(HWND owner, const std::string& package, const PackageInfo
         return false;
     // The dialog's list offers only stock placeholders: with none, there is nothing to pick.
     if (!AnyStockPlaceholder()) {
-        Refuse(owner, "You can't add the add-on/car in " + Quoted(package) + kNoCarBase);
+        refusals.push_back("You can't add the add-on/car in " + Quoted(package) + kNoCarBase);
         return false;
     }
     CarInformation typed;
@@ -93,25 +111,30 @@ bool GetCarInformation(HWND owner, const std::string& package, const PackageInfo
 }
 
 // One run of the command: the package's info, the questions, then the install.
-bool RunAddCar(HWND mainWindow, const std::string& package) {
+bool RunAddCar(HWND mainWindow, const std::string& package, Refusals& refusals) {
     NewCar car;
     try {
         ScopedFile held = HoldPackage(package);
         PackageInfo info = ReadPackageInfo(package);
         if (info.outcome == PackageOutcome::Corrupt) {
-            Refuse(mainWindow, "The file " + Quoted(package) + " is corrupt or damaged!");
+            refusals.push_back("The file " + Quoted(package) + " is corrupt or damaged!");
             return false;
         }
-        if (!GetCarInformation(mainWindow, package, info, car)) return false;
+        if (!GetCarInformation(mainWindow, package, info, car, refusals)) return false;
+        for (auto [what, text] : {std::pair{"name", &car.name}, std::pair{"author", &car.author}})
+            if (std::string refusal = CarTextRefusal(what, *text); !refusal.empty()) {
+                refusals.push_back("You can't add the car in " + Quoted(package) + ": " + refusal + ".");
+                return false;
+            }
         if (PlaceholderIndex(car.base) == 0) {
-            Refuse(mainWindow, "You can't add the add-on/car in " + Quoted(package) +
-                                   " because you do not have the car base for " + car.base);
+            refusals.push_back("You can't add the add-on/car in " + Quoted(package) +
+                               " because you do not have the car base for " + car.base);
             return false;
         }
         InstallAddon(package, car);
     } catch (const std::exception& failure) {
         HideStatus();
-        ReportFailure(mainWindow, "The car in " + Quoted(package) + " could not be added.", failure);
+        refusals.push_back(FailureText("The car in " + Quoted(package) + " could not be added.", failure));
         return false;
     }
     ShowStatus("Car added successfully.");
@@ -124,15 +147,19 @@ bool RunAddCar(HWND mainWindow, const std::string& package) {
 
 bool AddCar(HWND mainWindow) {
     std::string package = ChoosePackage(mainWindow);
-    return !package.empty() && AddPackage(mainWindow, package);
+    return !package.empty() && AddPackages(mainWindow, {package}, {});
 }
 
 // A folder or a path that names nothing is refused before anything is copied.
-bool AddPackage(HWND mainWindow, const std::string& package) {
-    std::string refusal = WhyNotAPackage(package);
-    if (!refusal.empty()) {
-        Refuse(mainWindow, refusal);
-        return false;
+bool AddPackages(HWND mainWindow, const std::vector<std::string>& packages, Refusals refusals) {
+    bool added = false;
+    for (const std::string& package : packages) {
+        std::string refusal = WhyNotAPackage(package);
+        if (refusal.empty())
+            added = RunAddCar(mainWindow, package, refusals) || added;
+        else
+            refusals.push_back(refusal);
     }
-    return RunAddCar(mainWindow, package);
+    ShowRefusals(mainWindow, refusals);
+    return added;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/CarDatabase.h"
+#include "database/DatabaseFormat.h"
 #include "game/StockCars.h"
 #include "platform/Host.h"
 #include "ui/Form.h"
@@ -105,6 +106,7 @@ void frmAddInfo::CreateControls() {
     HWND replaces = AddLabelSizedToText("Replaces:", 120, 1620);
     cboReplaces_ = AddControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT,
                               TwipsRect{960, 1560, 2715, 330 + kDroppedListTwips}, kCboReplaces);
+    for (HWND box : {txtCN_, txtCAuthor_}) SendMessageA(box, EM_LIMITTEXT, kLongestCarText, 0);
     KeepBoxesClearOfLabels({carName, author, replaces}, {txtCN_, txtCAuthor_, cboReplaces_});
     AddControl("BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, TwipsRect{1500, 2040, 1035, 375}, kCmdOK);
     AddControl("BUTTON", "&Cancel", WS_TABSTOP | BS_PUSHBUTTON, TwipsRect{2640, 2040, 1035, 375}, kCmdCancel);

@@ -122,7 +122,6 @@ public:
     void Show();
     void FillCarChoices(int row);
     void RefreshCarChoices();
-    void AddPackages(const std::vector<std::string>& packages);
     void AddPackagesAfter(const std::vector<std::string>& first);
 
     LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -149,7 +148,8 @@ private:
     void Close();
     void FilesDropped(HDROP drop);
     bool PackagesHandedOver(const COPYDATASTRUCT& data);
-    void Receive(const std::vector<std::string>& packages);
+    void Receive(const std::vector<std::string>& paths);
+    bool AnythingWaits() const;
     void AddWaitingPackages();
     void TellPackagesNotAdded();
     void ComeToFront();
@@ -174,6 +174,7 @@ private:
     // Packages dropped or handed over by a second start, in the order they
     // came, until no command runs and no window of ours is modal.
     std::vector<std::string> waiting_;
+    std::vector<std::string> refused_;  // why the others that came with them do not wait
     std::string programFolder_;  // the one a second start looks for
 };
 
@@ -363,15 +364,6 @@ void frmMain::RefreshCarChoices() {
     if (choicesOpen_ && row >= 0) FillCarChoices(row);
 }
 
-// Each package in turn, as if picked in Add Car's file dialog.
-void frmMain::AddPackages(const std::vector<std::string>& packages) {
-    RunCommand("Adding the car failed.", [this, &packages] {
-        bool added = false;
-        for (const std::string& package : packages) added = AddPackage(window_, package) || added;
-        if (added) RefreshCarChoices();
-    });
-}
-
 // The packages of a start-up come before those that arrived while it ran.
 void frmMain::AddPackagesAfter(const std::vector<std::string>& first) {
     waiting_.insert(waiting_.begin(), first.begin(), first.end());
@@ -396,23 +388,34 @@ bool frmMain::PackagesHandedOver(const COPYDATASTRUCT& data) {
 // Packages are never refused for being early: they wait for the running
 // command (or the start-up's About box) and are then added in turn. Not
 // here: a second start waits for the answer to its message.
-void frmMain::Receive(const std::vector<std::string>& packages) {
-    waiting_.insert(waiting_.end(), packages.begin(), packages.end());
-    if (!waiting_.empty()) PostMessageA(window_, kAddWaitingPackages, 0, 0);
+void frmMain::Receive(const std::vector<std::string>& paths) {
+    ArrivingPackages arriving = SortArrivingPackages(paths, waiting_.size());
+    waiting_.insert(waiting_.end(), arriving.taken.begin(), arriving.taken.end());
+    refused_.insert(refused_.end(), arriving.refusals.begin(), arriving.refusals.end());
+    if (AnythingWaits()) PostMessageA(window_, kAddWaitingPackages, 0, 0);
 }
 
+bool frmMain::AnythingWaits() const { return !waiting_.empty() || !refused_.empty(); }
+
+// Each package in turn, as if picked in Add Car's file dialog.
 void frmMain::AddWaitingPackages() {
-    if (busy_ || !IsWindowEnabled(window_) || waiting_.empty()) return;
-    std::vector<std::string> packages = std::exchange(waiting_, {});
-    AddPackages(packages);
+    if (busy_ || !IsWindowEnabled(window_) || !AnythingWaits()) return;
+    std::vector<std::string> packages = std::exchange(waiting_, {}), refusals = std::exchange(refused_, {});
+    RunCommand("Adding the car failed.", [this, &packages, &refusals] {
+        if (AddPackages(window_, packages, refusals)) RefreshCarChoices();
+    });
 }
 
 // Packages that arrived while the player was closing the window are named,
 // not dropped unseen.
 void frmMain::TellPackagesNotAdded() {
-    if (waiting_.empty()) return;
-    std::string text = "Vantrell was closed before it could add these packages; open them again to add them:";
-    for (const std::string& package : waiting_) text += "\r\n\"" + package + "\"";
+    if (!AnythingWaits()) return;
+    std::string text;
+    if (!waiting_.empty()) {
+        text = "Vantrell was closed before it could add these packages; open them again to add them:";
+        for (const std::string& package : waiting_) text += "\r\n\"" + package + "\"";
+    }
+    for (const std::string& refusal : refused_) text += (text.empty() ? "" : "\r\n\r\n") + refusal;
     Ask(window_, text, "Add Car", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -508,7 +511,7 @@ void frmMain::RunCommand(const std::string& failureText, const std::function<voi
     SetCommandsEnabled(true);
     busy_ = false;
     if (focus && IsWindowEnabled(focus) && GetActiveWindow() == window_) SetFocus(focus);
-    if (!waiting_.empty()) PostMessageA(window_, kAddWaitingPackages, 0, 0);
+    if (AnythingWaits()) PostMessageA(window_, kAddWaitingPackages, 0, 0);
 }
 
 void frmMain::SetCommandsEnabled(bool enabled) {

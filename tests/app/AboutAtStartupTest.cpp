@@ -103,7 +103,8 @@ struct PackageCase {
     const char* arguments;  // %1 and %2 stand for two packages' paths
     std::vector<std::string> added;
     bool aboutShown;
-    // How each refusal ends, in order: a missing path or a folder is named and refused.
+    // How each box ends, in order: a missing path or a folder is named and
+    // refused, all of one start in one box.
     std::vector<std::string> refusals = {};
 };
 
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "x \"C:\\no such folder\\car.vtz\"",
                                 {},
                                 false,
-                                {"\\x\" was not found.", "\"C:\\no such folder\\car.vtz\" was not found."}},
+                                {"\\x\" was not found.\r\n\r\n\"C:\\no such folder\\car.vtz\" was not found."}},
                     PackageCase{"AFolder", "\"C:\\windows\"", {}, false,
                                 {"\"C:\\windows\" is a folder, not a car package."}}),
     [](const testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.name); });

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "operations/Leftovers.h"
 #include "support/TempFolder.h"
+#include "support/UnixTools.h"
+#include "ui/PackageHandOff.h"
 
 // The real program, started as Explorer starts it when packages are opened
 // with it: a second start hands its packages to the copy that runs from the
@@ -35,12 +38,6 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM search) {
     if (ours && IsWindowVisible(window) && s->className == name && (s->caption.empty() || s->caption == caption))
         s->found.push_back(window);
     return TRUE;
-}
-
-std::string WindowCaption(HWND window) {
-    char caption[256] = "";
-    GetWindowTextA(window, caption, sizeof caption);
-    return caption;
 }
 
 std::string Text(HWND window) {
@@ -119,12 +116,11 @@ protected:
         return times;
     }
     // Closes the About box of a first start as a click would; fails on any
-    // other box, which nobody would answer, but the one that `done` answers.
-    bool WaitUntil(const std::function<bool()>& done, const std::string& answeredBox = "") {
+    // other box, which nobody would answer, unless one is awaited.
+    bool WaitUntil(const std::function<bool()>& done, bool boxAwaited = false) {
         ULONGLONG start = GetTickCount64();
         while (!done()) {
-            for (HWND box : Windows("#32770")) {
-                if (!answeredBox.empty() && WindowCaption(box) == answeredBox) continue;
+            for (HWND box : boxAwaited ? std::vector<HWND>() : Windows("#32770")) {
                 ADD_FAILURE() << "a message box: " << Text(box);
                 PostMessageA(box, WM_CLOSE, 0, 0);
             }
@@ -185,7 +181,7 @@ TEST_F(OneRunningCopyTest, WithoutTheCdAFirstStartTakesTheGameFoldersOnYes) {
             }
             return !Windows("VantrellMain").empty() && Windows("VantrellAbout").empty() && !questions.empty();
         },
-        "No Game CD"));
+        true));
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_NE(questions[0].find(game / "cars"), std::string::npos) << questions[0];
     EXPECT_EQ(ReadFile(app / "stockcars\\f50\\car.ini"), "stock f50\r\n");
@@ -197,6 +193,85 @@ TEST_F(OneRunningCopyTest, WithoutTheCdAFirstStartTakesTheGameFoldersOnYes) {
     }
     Start("");
     ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1; }));
+}
+
+// Another program of the user holds the one-copy lock, whose name anyone can
+// work out: the program starts all the same, a few seconds later, and a
+// second start still hands its package to it.
+TEST_F(OneRunningCopyTest, AProgramHoldingTheLockKeepsNoCopyFromStarting) {
+    std::vector<HANDLE> squatters;
+    for (const char* space : {"Local\\", "Global\\"}) {
+        std::string name = space + ("Vantrell.Folder." + ProgramFolderKey(app.Path()));
+        squatters.push_back(CreateMutexA(nullptr, TRUE, name.c_str()));
+        ASSERT_TRUE(squatters.back()) << name;
+    }
+    Start("Falcon GT Street.vtz");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Falcon GT Street") == 1; }));
+    EXPECT_EQ(Windows("VantrellMain").size(), 1u);
+
+    Start("bsdtar-dot.vtz");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Dot Car") == 1 && Running() == 1; }));
+    EXPECT_EQ(Windows("VantrellMain").size(), 1u);
+    for (HANDLE squatter : squatters) CloseHandle(squatter);
+}
+
+// Another program floods the running copy: one hand-over of 20,000 missing
+// paths and of pipes that it serves itself. One box names the refusals, no
+// pipe is opened, and the window works on: the next package is added.
+TEST_F(OneRunningCopyTest, AFloodOfPathsAndPipesAsksOneAnswer) {
+    Start("");
+    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1; }));
+    HANDLE pipe = CreateNamedPipeA("\\\\.\\pipe\\vantrell-attack", PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT,
+                                   PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    std::vector<std::string> flood;
+    for (int i = 0; i < 20000; ++i) flood.push_back(game / ("gone\\car" + std::to_string(i) + ".vtz"));
+    for (const char* served : {"\\\\.\\pipe\\vantrell-attack", "\\\\localhost\\pipe\\vantrell-attack"})
+        flood.push_back(served);
+    std::string bytes = PackageListBytes(flood);
+    COPYDATASTRUCT data{kPackageListTag, static_cast<DWORD>(bytes.size()), bytes.data()};
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(Windows("VantrellMain")[0], WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                    SMTO_ABORTIFHUNG, 10000, &answer));
+    EXPECT_TRUE(answer);
+
+    // The refusals wait for the first start's About box, which is clicked away.
+    ASSERT_TRUE(WaitUntil([&] { return !Windows("#32770").empty(); }, true));
+    Sleep(2000);  // time for a wrong second box
+    std::vector<HWND> boxes = Windows("#32770");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(Text(boxes[0]).find("were not taken"), std::string::npos) << Text(boxes[0]);
+    PostMessageA(boxes[0], WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(ConnectNamedPipe(pipe, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING)) << "the pipe was opened";
+    CloseHandle(pipe);
+
+    Start("Falcon GT Street.vtz");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Falcon GT Street") == 1 && Running() == 1; }));
+}
+
+// Another program made the car store a link to a folder of its choosing and
+// named a store folder there as a leftover: the next start deletes nothing
+// through the link and keeps the leftover for later (it was told before), and
+// its window comes up.
+TEST_F(OneRunningCopyTest, AStoreThatIsALinkIsNeverDeletedThrough) {
+    if (UnixPath(app.Path()).empty()) GTEST_SKIP() << "the link is made on Wine's Unix side";
+    Start("");
+    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1; }));
+    PostMessageA(Windows("VantrellMain")[0], WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Running() == 0; }));
+    TempFolder outside;
+    WriteFile(outside / "victim\\car04242\\victim.txt", "precious");
+    ASSERT_TRUE(MoveFileExA((app / "cardata").c_str(), (outside / "cardata").c_str(), 0));
+    ASSERT_TRUE(MakeFolderLink(app / "cardata", outside / "victim", outside.Path()));
+    std::string leftovers = LeftoversText({{Leftover::Place::Store, "car04242"}});
+    WriteFile(app / kLeftoversFile, leftovers);
+
+    Start("");
+    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1; }));
+    EXPECT_EQ(ReadFile(outside / "victim\\car04242\\victim.txt"), "precious");
+    EXPECT_EQ(ReadFile(app / kLeftoversFile), leftovers);
+    RemoveFolderLink(app / "cardata", outside.Path());
 }
 
 }  // namespace

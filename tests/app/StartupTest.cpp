@@ -60,12 +60,24 @@ INSTANTIATE_TEST_SUITE_P(
                     DecisionCase{"Settled", true, "", DecisionCase::Folder, false, false}),
     [](const testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.name); });
 
-TEST(DecideStartup, HiddenDatabaseFileCountsAsMissing) {
-    TempFolder app;
-    for (const char* file : {"vantrell.assoc.cfg", "vantrell.car.cfg", "vantrell.base.cfg"}) WriteFile(app / file, "");
-    MakeFolders(app / "cardata");
-    SetFileAttributesA((app / "vantrell.car.cfg").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_TRUE(DecideStartup(app.Path(), false).reconfigure);
+// Someone made a database file or the store hidden, system or read-only: it
+// is still there and is read as it is, never made afresh over the add-on cars.
+TEST(DecideStartup, MarkedDatabaseFilesAndStoreAreThere) {
+    for (DWORD marks : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_READONLY,
+                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY}) {
+        TempFolder app;
+        for (const char* file : {"vantrell.assoc.cfg", "vantrell.car.cfg", "vantrell.base.cfg"}) {
+            WriteFile(app / file, "");
+            SetFileAttributesA((app / file).c_str(), marks);
+        }
+        MakeFolders(app / "cardata");
+        SetFileAttributesA((app / "cardata").c_str(), marks | FILE_ATTRIBUTE_DIRECTORY);
+        StartupDecisions decisions = DecideStartup(app.Path(), false);
+        EXPECT_FALSE(decisions.reconfigure) << marks;
+        EXPECT_FALSE(decisions.generate) << marks;
+        for (const char* file : {"vantrell.assoc.cfg", "vantrell.car.cfg", "vantrell.base.cfg", "cardata"})
+            SetFileAttributesA((app / file).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST(GameInstall, CarFolderPathsJoinTheFolderFacts) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "database/DatabaseFormat.h"
 
 namespace {
@@ -69,6 +71,12 @@ TEST_P(DamagedDatabaseTest, NamesTheFileAndTheFault) {
 
 constexpr char kList[] = "phcount= 2 \r\nph1=z8\r\nph2=f50\r\n\r\n";
 constexpr char kAssignment[] = "z8=3\r\nf50=2\r\n";
+// Cars whose name or author no window of the program takes whole: a 30 MB
+// author would keep the main window busy for minutes.
+const std::string kLongName = "BMW Z8\r\nEA\r\nz8\r\nblank\r\nFerrari F50\r\nEA\r\nf50\r\nblank\r\n" +
+                              std::string(256, 'N') + "\r\n\r\nz8\r\ncar01234\r\n";
+const std::string kLongAuthor = "BMW Z8\r\nEA\r\nz8\r\nblank\r\nFerrari F50\r\nEA\r\nf50\r\nblank\r\nZ8\r\n" +
+                                std::string(30000000, 'A') + "\r\nz8\r\ncar01234\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedDatabaseTest,
@@ -83,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"phcount=1\r\nph1=..\\..\\windows\r\n", "..\\..\\windows=1\r\n", kCars, "vantrell.base.cfg",
                     "no folder name"},
         DamagedCase{kList, "z8=3\r\n", kCars, "vantrell.assoc.cfg", "\"f50\" has no car assigned"},
+        DamagedCase{kList, "z8=3\r\nf50=2\r\nz8=1\r\n", kCars, "vantrell.assoc.cfg", "\"z8\" is listed twice"},
+        DamagedCase{kList, "z8=3\r\nf50=2\r\nz8=3\r\n", kCars, "vantrell.assoc.cfg", "\"z8\" is listed twice"},
+        DamagedCase{"phcount=2\r\nph1=z8\r\nph2=Z8\r\n", "z8=3\r\nZ8=2\r\n", kCars, "vantrell.base.cfg",
+                    "\"Z8\" is listed twice"},
         DamagedCase{kList, "z8=3\r\nf50=\r\n", kCars, "vantrell.assoc.cfg", "\"f50\" has no car assigned"},
         DamagedCase{kList, "z8=3\r\nf50=two\r\n", kCars, "vantrell.assoc.cfg", "\"f50\" is no number"},
         DamagedCase{kList, "z8=3\r\nf50=2.5\r\n", kCars, "vantrell.assoc.cfg", "\"f50\" is no number"},
@@ -94,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "5 lines, which is not a whole number"},
         DamagedCase{kList, kAssignment, "BMW Z8\r\nEA\r\nz8", "vantrell.car.cfg", "3 lines"},
         DamagedCase{kList, kAssignment, "", "vantrell.car.cfg", "no cars"},
+        DamagedCase{kList, kAssignment, kLongName.c_str(), "vantrell.car.cfg",
+                    "car 3 cannot be kept: its name is 256 characters long, and Vantrell takes at most 255"},
+        DamagedCase{kList, kAssignment, kLongAuthor.c_str(), "vantrell.car.cfg",
+                    "car 3 cannot be kept: its author is 30000000 characters long"},
         DamagedCase{kList, kAssignment, "BMW Z8\r\nEA\r\nz8\r\n..\r\n", "vantrell.car.cfg",
                     "car 1 has the data folder \"..\""},
         // Names Windows trims or reads as devices alias other folders, as in archives.

@@ -323,13 +323,13 @@ TEST_F(CopyCarFilesTest, AnnouncesEachFileForThePlaceholderAndHidesTheNotice) {
     EXPECT_FALSE(NoticeVisible());
 }
 
-TEST_F(CopyCarFilesTest, NamesTheFileItCannotCopyAndHidesTheNotice) {
+TEST_F(CopyCarFilesTest, NamesTheFolderItCannotCopyToAndHidesTheNotice) {
     WriteFile(temp / "from\\car.ini", "new");
     try {
         CopyCarFiles(temp / "from", temp / "missing", "f50");
         FAIL() << "no error";
     } catch (const SystemError& error) {
-        EXPECT_NE(std::string(error.what()).find(temp / "missing\\car.ini"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("\"" + temp / "missing" + "\""), std::string::npos) << error.what();
     }
     EXPECT_FALSE(NoticeVisible());
 }

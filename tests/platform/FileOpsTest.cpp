@@ -329,23 +329,40 @@ TEST_F(FileOpsTest, ReplaceFileContentWaitsForAReaderToLetGo) {
     } catch (const SystemError& failure) {
         EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << failure.what();
         EXPECT_EQ(ReadFile(path), "new");
-        EXPECT_FALSE(Exists(path + ".new"));
+        EXPECT_EQ(FilesIn(temp.Path()), std::vector<std::string>{"vantrell.car.cfg"});
     }
     CloseHandle(reader);
 }
 
+// Another program may plant a hard link, or a file, at any name it can
+// foresee beside a database file: the file it points to is never written, and
+// the replacement still happens.
+TEST_F(FileOpsTest, ReplaceFileContentWritesNoFileThatWasThere) {
+    std::string path = temp / "vantrell.car.cfg", victim = temp / "victim.txt";
+    WriteFile(path, "old");
+    WriteFile(victim, "victim");
+    for (const char* name : {"vantrell.car.cfg.new", "vantrell.car.cfg.tmp", "vantrell.car.cfg.vtz0.tmp"})
+        ASSERT_TRUE(CreateHardLinkA((temp / name).c_str(), victim.c_str(), nullptr)) << name;
+    ReplaceFileContent(path, "new");
+    EXPECT_EQ(ReadFile(path), "new");
+    EXPECT_EQ(ReadFile(victim), "victim");
+    EXPECT_EQ(FilesIn(temp.Path()).size(), 5u);
+}
+
+// The temporary files of replacements cut short go at the next start; no
+// other file does.
+TEST_F(FileOpsTest, LeftTemporariesOfAFileAreDeleted) {
+    std::string path = temp / "vantrell.car.cfg";
+    for (const char* name : {"vantrell.car.cfg", "vantrell.car.cfg.vtz0123456789abcdef.tmp",
+                             "vantrell.car.cfg.vtzfedcba9876543210.tmp", "vantrell.car.cfg.tmp", "other.vtz01.tmp"})
+        WriteFile(temp / name, "x");
+    DeleteLeftTemporaries(path);
+    EXPECT_EQ(FilesIn(temp.Path()),
+              (std::vector<std::string>{"other.vtz01.tmp", "vantrell.car.cfg", "vantrell.car.cfg.tmp"}));
+}
+
 TEST_F(FileOpsTest, SingleFileAndFolderOperations) {
     WriteFile(temp / "a.txt", "a");
-    CopyOneFile(temp / "a.txt", temp / "b.txt");
-    EXPECT_EQ(ReadFile(temp / "b.txt"), "a");
-    try {
-        CopyOneFile(temp / "missing.txt", temp / "c.txt");
-        FAIL() << "no error";
-    } catch (const SystemError& error) {
-        EXPECT_NE(std::string(error.what()).find("Could not copy \"" + temp / "missing.txt" + "\" to \""),
-                  std::string::npos)
-            << error.what();
-    }
     EXPECT_FALSE(NothingAt(temp / "a.txt"));
     EXPECT_TRUE(NothingAt(temp / "c.txt"));
     EXPECT_FALSE(FolderExists(temp / "a.txt"));

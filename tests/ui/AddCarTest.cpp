@@ -363,7 +363,10 @@ TEST_P(RefusedPackages, GiveTheirMessageAndLeaveNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Packages, RefusedPackages,
     testing::Values(RefusedCase{"text.vtz", Corrupt("text.vtz")},
-                    RefusedCase{"base-F50.vtz", NoBase("base-F50.vtz", "F50")}));
+                    RefusedCase{"base-F50.vtz", NoBase("base-F50.vtz", "F50")},
+                    RefusedCase{"long-name.vtz", "You can't add the car in \"" + Package("long-name.vtz") +
+                                                     "\": its name is 256 characters long, and Vantrell takes at "
+                                                     "most 255."}));
 
 TEST_F(AddCarTest, FilesInAnArchiveFolderLandDirectlyInTheStoreFolder) {
     Pick("Harbour Cruiser.zip");
@@ -618,7 +621,7 @@ TEST_F(AddCarTest, AMissingCarStoreIsReportedAndNothingIsLeft) {
     Pick("Falcon GT Street.vtz");
     AddCar(MainWindowHandle());
     ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not create the car store folder \"" + gAppDir + "cardata\\car0"));
+    EXPECT_THAT(host.asked[0].text, HasSubstr("Could not open the folder \"" + gAppDir + "cardata\""));
     EXPECT_FALSE(Exists(gAppDir + "cardata"));
     EXPECT_EQ(CarList(), carListBefore);
     EXPECT_THAT(TemporaryFiles(), IsEmpty());
@@ -650,12 +653,12 @@ TEST_F(AddCarTest, DroppedFilesAreAddedOneAfterAnotherAsAddCarWouldAddThem) {
     Drop({"Falcon GT Street.vtz", "text.vtz", "Night Runner.zip", "base-F50.vtz"});
 
     EXPECT_THAT(host.dialogRequests, IsEmpty());
-    ASSERT_EQ(host.asked.size(), 3u);
-    EXPECT_EQ(host.asked[0].text, Corrupt("text.vtz"));
-    EXPECT_EQ(host.asked[0].title, "Error");
-    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
-    EXPECT_EQ(host.asked[1].text, NoInfoQuestion("Night Runner.zip"));  // answered No
-    EXPECT_EQ(host.asked[2].text, NoBase("base-F50.vtz", "F50"));
+    // The refusals wait for the end, in one box: a long list asks for one answer.
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].text, NoInfoQuestion("Night Runner.zip"));  // answered No
+    EXPECT_EQ(host.asked[1].text, Corrupt("text.vtz") + "\r\n\r\n" + NoBase("base-F50.vtz", "F50"));
+    EXPECT_EQ(host.asked[1].title, "Error");
+    EXPECT_EQ(host.asked[1].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
     for (const AskedMessage& message : host.asked) EXPECT_EQ(message.owner, MainWindowHandle());
 
     std::vector<std::string> folders = StoreFolders();
@@ -669,29 +672,27 @@ TEST_F(AddCarTest, DroppedFilesAreAddedOneAfterAnotherAsAddCarWouldAddThem) {
     EXPECT_TRUE(GetWindowLongPtrA(MainWindowHandle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
-// A dropped folder and a path that names nothing are refused, each with a
-// message that names it and says why; the packages among them are added.
+// A dropped folder and a path that names nothing are refused, in one box that
+// names each and says why; the packages among them are added.
 TEST_F(AddCarTest, DroppedFoldersAndMissingPathsAreRefusedByName) {
     MakeFolders(temp / "Some Folder.vtz");
     std::string folder = temp / "Some Folder.vtz", missing = temp / "Gone Car.vtz";
     DropPaths({folder, Package("Falcon GT Street.vtz"), missing});
 
-    ASSERT_EQ(host.asked.size(), 2u);
-    EXPECT_EQ(host.asked[0].text, "\"" + folder + "\" is a folder, not a car package.");
-    EXPECT_EQ(host.asked[1].text, "\"" + missing + "\" was not found.");
-    for (const AskedMessage& message : host.asked) {
-        EXPECT_EQ(message.title, "Error");
-        EXPECT_EQ(message.style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
-    }
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text,
+              "\"" + folder + "\" is a folder, not a car package.\r\n\r\n\"" + missing + "\" was not found.");
+    EXPECT_EQ(host.asked[0].title, "Error");
+    EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
     EXPECT_EQ(StoreFolders().size(), 1u);
     EXPECT_THAT(TemporaryFiles(), IsEmpty());
 
     // Named on the command line, they meet the same refusals.
     host.asked.clear();
     AddPackagesToMainWindow({missing, folder});
-    ASSERT_EQ(host.asked.size(), 2u);
-    EXPECT_EQ(host.asked[0].text, "\"" + missing + "\" was not found.");
-    EXPECT_EQ(host.asked[1].text, "\"" + folder + "\" is a folder, not a car package.");
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text,
+              "\"" + missing + "\" was not found.\r\n\r\n\"" + folder + "\" is a folder, not a car package.");
 }
 
 TEST_F(AddCarTest, TwoDroppedPackagesBecomeTwoCars) {
@@ -772,33 +773,87 @@ TEST_F(AddCarTest, PackagesArrivingWhileTheWindowClosesAreNamed) {
     EXPECT_THAT(StoreFolders(), IsEmpty());
 }
 
+std::string NotAFile(const std::string& path) {
+    return "\"" + path + "\" was not taken: it is not the full path of a file on a drive or a network share.";
+}
+
 // A hand-over comes from another process: its bytes are checked, and only
-// full paths of files go on to Add Car.
+// full paths of files go on to Add Car; the others are named in one box.
 TEST_F(AddCarTest, HandedOverPackagesAreCheckedBeforeTheyAreAdded) {
-    std::string falcon = FixturePath("addon\\Falcon GT Street.vtz");
+    std::string falcon = Package("Falcon GT Street.vtz");
     struct Case {
         const char* name;
         std::string bytes;
         ULONG_PTR tag;
         bool accepted;
+        std::vector<std::string> refused;
     } cases[] = {
-        {"OtherTag", PackageListBytes({falcon}), kPackageListTag + 1, false},
-        {"NoEndingNul", falcon, kPackageListTag, false},
-        {"RelativePath", PackageListBytes({"addon\\Falcon GT Street.vtz"}), kPackageListTag, true},
-        {"DevicePath", PackageListBytes({"\\\\.\\C:\\x.vtz", "\\\\?\\" + falcon}), kPackageListTag, true},
-        {"ControlCharacter", PackageListBytes({falcon + "\n"}), kPackageListTag, true},
-        {"Empty", "", kPackageListTag, true},
+        {"OtherTag", PackageListBytes({falcon}), kPackageListTag + 1, false, {}},
+        {"NoEndingNul", falcon, kPackageListTag, false, {}},
+        {"TooLarge", std::string(kLargestPackageList + 1, '\0'), kPackageListTag, false, {}},
+        {"RelativePath", PackageListBytes({"addon\\Falcon GT Street.vtz"}), kPackageListTag, true,
+         {"addon\\Falcon GT Street.vtz"}},
+        {"DevicePath", PackageListBytes({"\\\\.\\C:\\x.vtz", "\\\\?\\" + falcon}), kPackageListTag, true,
+         {"\\\\.\\C:\\x.vtz", "\\\\?\\" + falcon}},
+        {"Pipe", PackageListBytes({"\\\\host\\pipe\\car.vtz", "\\\\HOST\\Pipe\\x", "\\\\.\\pipe\\x"}),
+         kPackageListTag, true, {"\\\\host\\pipe\\car.vtz", "\\\\HOST\\Pipe\\x", "\\\\.\\pipe\\x"}},
+        {"MailSlot", PackageListBytes({"\\\\host\\mailslot\\x"}), kPackageListTag, true, {"\\\\host\\mailslot\\x"}},
+        {"DeviceName", PackageListBytes({"C:\\cars\\CON", "C:\\cars\\nul .vtz", "C:\\com1.zip"}), kPackageListTag,
+         true, {"C:\\cars\\CON", "C:\\cars\\nul .vtz", "C:\\com1.zip"}},
+        {"ControlCharacter", PackageListBytes({falcon + "\n"}), kPackageListTag, true, {falcon + "\n"}},
+        {"Empty", "", kPackageListTag, true, {}},
     };
     for (const Case& c : cases) {
+        host.asked.clear();
         EXPECT_EQ(HandOver(c.bytes, c.tag) != 0, c.accepted) << c.name;
         HandleWaitingEvents();
         EXPECT_EQ(gCars.Count(), carsBefore) << c.name;
+        std::string named;
+        for (const std::string& path : c.refused) named += (named.empty() ? "" : "\r\n\r\n") + NotAFile(path);
+        if (named.empty()) {
+            EXPECT_THAT(host.asked, IsEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(host.asked.size(), 1u) << c.name;
+            EXPECT_EQ(host.asked[0].text, named) << c.name;
+        }
     }
-    EXPECT_THAT(host.asked, IsEmpty());
     EXPECT_THAT(StoreFolders(), IsEmpty());
 
-    EXPECT_TRUE(HandOver(PackageListBytes({"\\\\.\\C:\\x.vtz", falcon})));
+    // A network share is a place for packages like a drive; a server's pipes are not.
+    host.asked.clear();
+    EXPECT_TRUE(HandOver(PackageListBytes({"\\\\.\\C:\\x.vtz", falcon, "\\\\server\\cars\\Gone.vtz"})));
     HandleWaitingEvents();
+    EXPECT_EQ(gCars.Count(), carsBefore + 1);
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_THAT(host.asked[0].text, testing::StartsWith(NotAFile("\\\\.\\C:\\x.vtz") + "\r\n\r\n"));
+    EXPECT_THAT(host.asked[0].text, HasSubstr("\\\\server\\cars\\Gone.vtz"));
+    EXPECT_THAT(host.asked[0].text, Not(HasSubstr(NotAFile("\\\\server\\cars\\Gone.vtz"))));
+}
+
+// A flood of paths from another process, missing files all of them, asks for
+// one answer, and the queue takes no more than its share; the window then
+// works on and closes as usual.
+TEST_F(AddCarTest, AFloodOfHandedOverPathsAsksOneAnswer) {
+    std::vector<std::string> flood;
+    for (int i = 0; i < 20000; ++i) flood.push_back(temp / ("gone\\car" + std::to_string(i) + ".vtz"));
+    host.asked.clear();
+    EXPECT_TRUE(HandOver(PackageListBytes(flood)));
+    EXPECT_TRUE(HandOver(PackageListBytes({Package("Falcon GT Street.vtz")})));
+    HandleWaitingEvents();
+
+    ASSERT_EQ(host.asked.size(), 1u);
+    const std::string& text = host.asked[0].text;
+    EXPECT_THAT(text, testing::StartsWith("19900 more package(s) were not taken: at most 100 wait to be added."));
+    EXPECT_THAT(text, HasSubstr("\r\n\r\n1 more package(s) were not taken"));
+    EXPECT_THAT(text, HasSubstr("\"" + flood[0] + "\" was not found."));
+    EXPECT_THAT(text, HasSubstr("92 more were refused as well."));
+    EXPECT_EQ(gCars.Count(), carsBefore) << "the package past the cap waits for nothing";
+    EXPECT_THAT(StoreFolders(), IsEmpty());
+
+    host.asked.clear();
+    EXPECT_TRUE(HandOver(PackageListBytes({Package("Falcon GT Street.vtz")})));
+    HandleWaitingEvents();
+    EXPECT_THAT(host.asked, IsEmpty());
     EXPECT_EQ(gCars.Count(), carsBefore + 1);
 }
 
