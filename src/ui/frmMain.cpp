@@ -365,8 +365,11 @@ void frmMain::RefreshCarChoices() {
 }
 
 // The packages of a start-up come before those that arrived while it ran.
+// They meet the same checks: another program may start this one too.
 void frmMain::AddPackagesAfter(const std::vector<std::string>& first) {
-    waiting_.insert(waiting_.begin(), first.begin(), first.end());
+    ArrivingPackages arriving = SortArrivingPackages(first, waiting_.size());
+    waiting_.insert(waiting_.begin(), arriving.taken.begin(), arriving.taken.end());
+    refused_.insert(refused_.begin(), arriving.refusals.begin(), arriving.refusals.end());
     AddWaitingPackages();
 }
 

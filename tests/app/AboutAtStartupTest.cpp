@@ -155,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 {"\\x\" was not found.\r\n\r\n\"C:\\no such folder\\car.vtz\" was not found."}},
                     PackageCase{"AFolder", "\"C:\\windows\"", {}, false,
-                                {"\"C:\\windows\" is a folder, not a car package."}}),
+                                {"\"C:\\windows\" is a folder, not a car package."}},
+                    PackageCase{"APipe", "\"%1\" \\\\.\\pipe\\car", {"Falcon GT Street"}, false,
+                                {"\"\\\\.\\pipe\\car\" was not taken: it is not the full path of a file on a drive or a "
+                                 "network share."}}),
     [](const testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.name); });
 
 // A downloaded file whose name holds " -config " is a package like any other:
