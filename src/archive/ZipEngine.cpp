@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/CodePage.h"
+#include "archive/EntryDecoders.h"
 #include "archive/EntryNames.h"
 #include "archive/ReusedBuffer.h"
 #include "archive/ZipArchive.h"
@@ -50,27 +51,31 @@ private:
     uint32_t keys_[3] = {305419896, 591751049, 878082192};
 };
 
-// One inflater for every entry of a call: zlib keeps its state and its window
-// from one entry to the next instead of making them afresh.
-class Inflater {
+// An entry's packed bytes as they lie in the archive, decrypted when they are encrypted.
+class EntryPieces final : public PackedPieces {
 public:
-    Inflater() = default;
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-    ~Inflater() {
-        if (ready_) inflateEnd(&stream_);
+    EntryPieces(ArchiveSource& source, uint64_t offset, uint64_t size, TraditionalCipher* cipher, uint8_t* buffer,
+                size_t bufferSize)
+        : source_(source), offset_(offset), size_(size), cipher_(cipher), buffer_(buffer), bufferSize_(bufferSize) {}
+    bool Next(const uint8_t*& data, size_t& count) override {
+        data = buffer_;
+        count = static_cast<size_t>(std::min<uint64_t>(bufferSize_, size_ - done_));
+        if (count == 0) return true;
+        if (!source_.ReadAt(offset_ + done_, buffer_, count, reason_)) return false;
+        done_ += count;
+        if (cipher_) cipher_->Decrypt(buffer_, count);
+        return true;
     }
-    // Ready for a new raw deflate stream; false when zlib has no memory for it.
-    bool Start() {
-        if (ready_) return inflateReset(&stream_) == Z_OK;
-        ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
-        return ready_;
-    }
-    z_stream& Stream() { return stream_; }
+    // Why the last read failed.
+    const std::string& Reason() const { return reason_; }
 
 private:
-    z_stream stream_{};
-    bool ready_ = false;
+    ArchiveSource& source_;
+    uint64_t offset_, size_, done_ = 0;
+    TraditionalCipher* cipher_;
+    uint8_t* buffer_;
+    size_t bufferSize_;
+    std::string reason_;
 };
 
 std::string Hex(uint32_t value) {
@@ -164,8 +169,8 @@ private:
     std::string password_;        // the last password that opened an entry in this call
     bool replaceAll_ = false;
     bool replaceNone_ = false;
-    Inflater inflater_;
     // Kept for every entry of the call.
+    EntryDecoders decoders_;
     ReusedBuffer input_;
     ReusedBuffer inflated_;
 };
@@ -302,7 +307,7 @@ void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
         return;
     }
     if (!layout.problem.empty()) return Refuse(shown, layout.problem, kUnzipBadError);
-    if (entry.method != 0 && entry.method != 8)
+    if (!IsUnpackableMethod(entry.method))
         return Problem("skipping: " + shown + "  unsupported compression method " + std::to_string(entry.method) +
                            " (" + MethodName(entry) + ")",
                        kUnzipUnsupported);
@@ -405,18 +410,12 @@ void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t d
     // A wrong password gets past the one-byte check one time in 256; what it
     // decrypts then looks like damage.
     std::string orBadPassword = password ? ", or the password is incorrect" : "";
-    bool deflated = entry.method == 8;
-    if (deflated && !inflater_.Start()) return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
-    z_stream& stream = inflater_.Stream();
-
     // No larger than the entry needs.
     size_t inputSize = static_cast<size_t>(std::clamp<uint64_t>(packedSize, 1, kInputChunk));
     size_t outputSize = static_cast<size_t>(std::clamp<uint64_t>(entry.size, 1, kOutputChunk));
-    uint8_t* input = input_.Get(inputSize);
-    uint8_t* inflated = deflated ? inflated_.Get(outputSize) : nullptr;
+    EntryPieces pieces(*source_, dataOffset, packedSize, cipher.get(), input_.Get(inputSize), inputSize);
     uint64_t produced = 0;
     uint32_t crc = crc32(0, nullptr, 0);
-    bool ended = !deflated || packedSize == 0;
     // Takes a piece of the entry's data; false once the entry must be refused.
     auto take = [&](const uint8_t* data, size_t count) {
         if (count > entry.size - produced) {
@@ -431,31 +430,20 @@ void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t d
         }
         return true;
     };
-    for (uint64_t done = 0; done < packedSize && !(deflated && ended);) {
-        size_t count = static_cast<size_t>(std::min<uint64_t>(inputSize, packedSize - done));
-        if (!source_->ReadAt(dataOffset + done, input, count, reason))
-            return Refuse(shown, "it is cut short (" + reason + ")", kUnzipError);
-        done += count;
-        if (cipher) cipher->Decrypt(input, count);
-        if (!deflated) {
-            if (!take(input, count)) return;
-            continue;
-        }
-        stream.next_in = input;
-        stream.avail_in = static_cast<uInt>(count);
-        // A full output buffer may leave output waiting even when all input is taken.
-        do {
-            stream.next_out = inflated;
-            stream.avail_out = static_cast<uInt>(outputSize);
-            int result = inflate(&stream, Z_NO_FLUSH);
-            if (result == Z_BUF_ERROR) break;
-            if (result != Z_OK && result != Z_STREAM_END)
-                return Refuse(shown, "its compressed data are damaged" + orBadPassword, kUnzipError);
-            ended = result == Z_STREAM_END;
-            if (!take(inflated, outputSize - stream.avail_out)) return;
-        } while (!ended && (stream.avail_in > 0 || stream.avail_out == 0));
+    switch (decoders_.Unpack(entry.method, entry.size, pieces, inflated_.Get(outputSize), outputSize, take)) {
+    case Unpacked::Stopped: return;
+    case Unpacked::Unreadable: return Refuse(shown, "it is cut short (" + pieces.Reason() + ")", kUnzipError);
+    case Unpacked::Damaged:
+        return Refuse(shown, "its compressed data are damaged" + orBadPassword, kUnzipError);
+    case Unpacked::NoMemory: return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
+    case Unpacked::TooMuchMemory:
+        return Refuse(shown, "unpacking it would take more than the " + std::to_string(kMostDecoderMemory >> 20) +
+                                 " MB of memory any package may ask" + orBadPassword,
+                      kUnzipError);
+    case Unpacked::Unfinished: return Refuse(shown, "it is cut short" + orBadPassword, kUnzipError);
+    case Unpacked::Ended: break;
     }
-    if (!ended || produced != entry.size) return Refuse(shown, "it is cut short" + orBadPassword, kUnzipError);
+    if (produced != entry.size) return Refuse(shown, "it is cut short" + orBadPassword, kUnzipError);
     if (crc != entry.crc)
         return Problem("skipping: " + shown + "  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")" +
                            orBadPassword,

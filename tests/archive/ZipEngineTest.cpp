@@ -149,6 +149,13 @@ TEST_F(Engine, ArchivesOfRealArchiversLandFlatInTheFolder) {
         {"py-descriptor.zip", kCar},
         {"py-prefixed.zip", kCar},
         {"py-comment.zip", kCar},
+        {"py-bzip2.zip", kCar},
+        {"py-lzma.zip", kCar},
+        {"7z-deflate64.zip", kCar},
+        {"7z-bzip2.zip", kCar},
+        {"7z-lzma.zip", kCar},
+        {"zstd-method93.zip", kCar},
+        {"xz-method95.zip", kCar},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.archive);
@@ -158,6 +165,20 @@ TEST_F(Engine, ArchivesOfRealArchiversLandFlatInTheFolder) {
         EXPECT_TRUE(slots.Printed("Archive:")) << "a successful extraction prints";
         EXPECT_THAT(slots.Problems(), IsEmpty());
         EXPECT_EQ(slots.serviced.size(), c.files.size());
+    }
+}
+
+// Changed bytes in an entry's packed data refuse that entry alone, whatever
+// its method, and leave no part of it behind.
+TEST_F(Engine, DamagedDataOfEveryMethodRefuseTheirEntry) {
+    for (const char* archive : {"7z-deflate64-damaged.zip", "7z-bzip2-damaged.zip", "7z-lzma-damaged.zip",
+                                "zstd-method93-damaged.zip", "xz-method95-damaged.zip"}) {
+        SCOPED_TRACE(archive);
+        Afresh();
+        EXPECT_EQ(Run(archive), kUnzipError);
+        ASSERT_EQ(slots.Problems().size(), 1u) << testing::PrintToString(slots.printed);
+        EXPECT_THAT(slots.Problems()[0], testing::StartsWith("skipping: car.ini  "));
+        EXPECT_THAT(Extracted(), ElementsAre("car.viv", "skin.fsh"));
     }
 }
 
@@ -367,8 +388,8 @@ TEST_F(Engine, MaliciousArchivesAreRefusedWithAMessage) {
         {"truncated-entry.zip", kUnzipError, "cut short", {}},
         {"bad-crc.zip", kUnzipError, "bad CRC", {}},
         {"too-long.zip", kUnzipError, "run past its declared size", {}},
-        {"method14.zip", kUnzipUnsupported, "unsupported compression method 14 (LZMA)", {"data.txt"}},
-        {"py-unsupported.zip", kUnzipUnsupported, "unsupported compression method 12 (BZip2)", {}},
+        {"method14.zip", kUnzipError, "lzma.txt  refused: its compressed data are damaged", {"data.txt"}},
+        {"7z-ppmd.zip", kUnzipUnsupported, "unsupported compression method 98 (PPMd)", {"skin.fsh"}},
         {"declared-huge.zip", kUnzipDisk, "more than the 1024 MB", {}},
         {"truncated-archive.zip", kUnzipNoZip, "no end record", {}},
         {"not-a-zip.zip", kUnzipNoZip, "no end record", {}},
