@@ -15,6 +15,7 @@
 #include "archive/CodePage.h"
 #include "archive/EntryDecoders.h"
 #include "archive/EntryNames.h"
+#include "archive/LibarchiveReader.h"
 #include "archive/ReusedBuffer.h"
 #include "archive/ZipArchive.h"
 
@@ -94,6 +95,15 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
     return text;
 }
 
+// Why no extraction can unpack the entry's method or encryption, or empty.
+std::string UnsupportedMethod(const ZipEntry& entry) {
+    if (!IsUnpackableMethod(entry.method))
+        return "unsupported compression method " + std::to_string(entry.method) + " (" + MethodName(entry) + ")";
+    if (entry.encryption == ZipEncryption::Strong) return "its strong encryption is not supported";
+    if (entry.encryption == ZipEncryption::OtherFormat) return "its encryption is not supported";
+    return {};
+}
+
 uint32_t Clamp32(uint64_t value) { return static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFF)); }
 
 // An entry name as the include and exclude lists match it: either slash, and
@@ -144,18 +154,20 @@ private:
         Problem(Joined({"skipping: ", shown, "  refused: ", why}), status);
     }
 
+    bool ReadEntries(std::string& problem);
+    std::vector<EntryLayout> Layout();
     std::vector<size_t> SelectEntries(const std::vector<std::string>& includes,
                                       const std::vector<std::string>& excludes);
     void ReportListing(const ZipEntry& entry);
     bool AskToGoOn(const ZipEntry& entry);
     bool PrepareFolder();
-    void ProcessEntry(const ZipEntry& entry, const EntryLayout& layout);
+    void ProcessEntry(size_t index, const EntryLayout& layout);
     std::string TargetPath(const std::vector<std::string>& parts, bool entryIsFolder);
     bool MayReplace(const std::string& target);
     bool AskPassword(const ZipEntry& entry, std::string& password);
     bool OpenTraditional(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset,
                          std::string& password);
-    void Decode(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
+    void Decode(size_t index, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
                 const std::string* password, const std::string& target);
 
     ExtractionFiles& files_;
@@ -165,6 +177,8 @@ private:
     std::string folder_;
     std::unique_ptr<ArchiveSource> source_;
     ZipDirectory directory_;
+    std::unique_ptr<LibarchiveReader> reader_;  // for a RAR or 7z archive
+    std::vector<std::string_view> readerRefusals_;
     int32_t status_ = kUnzipOk;
     std::string password_;        // the last password that opened an entry in this call
     bool replaceAll_ = false;
@@ -183,13 +197,18 @@ int32_t Session::Run(const std::vector<std::string>& includes, const std::vector
         Problem("cannot open the archive \"" + zipFile_ + "\": " + reason, kUnzipNoZip);
         return status_;
     }
-    if (!ReadZipDirectory(*source_, directory_, reason)) {
+    if (!ReadEntries(reason)) {
         Problem("cannot read \"" + zipFile_ + "\": " + reason, kUnzipNoZip);
         return status_;
     }
     std::vector<size_t> selected = SelectEntries(includes, excludes);
     if (Listing()) {
-        for (size_t i : selected) ReportListing(directory_.entries[i]);
+        for (size_t i : selected) {
+            ReportListing(directory_.entries[i]);
+            // A RAR or 7z entry that is no file is known from its header alone.
+            if (reader_ && !readerRefusals_[i].empty())
+                Refuse(PrintableName(directory_.entries[i].name), readerRefusals_[i], kUnzipWarning);
+        }
         return status_;
     }
     if (directory_.entries.empty()) {
@@ -204,7 +223,7 @@ int32_t Session::Run(const std::vector<std::string>& includes, const std::vector
                 kUnzipDisk);
         return status_;
     }
-    std::vector<EntryLayout> layout = CheckEntryLayout(*source_, directory_);
+    std::vector<EntryLayout> layout = Layout();
     if (!Testing() && !PrepareFolder()) return status_;
     for (size_t i : selected) {
         const ZipEntry& entry = directory_.entries[i];
@@ -212,9 +231,27 @@ int32_t Session::Run(const std::vector<std::string>& includes, const std::vector
             Problem("extraction of \"" + zipFile_ + "\" cancelled", kUnzipCancelled);
             break;
         }
-        ProcessEntry(entry, layout[i]);
+        ProcessEntry(i, layout[i]);
     }
     return status_;
+}
+
+// A RAR or 7z archive is read through libarchive, anything else as a ZIP archive.
+bool Session::ReadEntries(std::string& problem) {
+    char head[kLibarchiveSignatureSize];
+    size_t count = static_cast<size_t>(std::min<uint64_t>(sizeof head, source_->Size()));
+    if (!source_->ReadAt(0, head, count, problem)) return false;
+    if (!IsLibarchiveSignature(std::string_view(head, count))) return ReadZipDirectory(*source_, directory_, problem);
+    reader_ = std::make_unique<LibarchiveReader>(*source_);
+    return reader_->ReadDirectory(directory_, readerRefusals_, problem);
+}
+
+// Where each entry lies, for a ZIP archive; for the others, why an entry must not be written.
+std::vector<EntryLayout> Session::Layout() {
+    if (!reader_) return CheckEntryLayout(*source_, directory_);
+    std::vector<EntryLayout> layout(directory_.entries.size());
+    for (size_t i = 0; i < layout.size(); ++i) layout[i].problem = readerRefusals_[i];
+    return layout;
 }
 
 std::vector<size_t> Session::SelectEntries(const std::vector<std::string>& includes,
@@ -244,7 +281,12 @@ std::vector<size_t> Session::SelectEntries(const std::vector<std::string>& inclu
     return selected;
 }
 
+// The listing tells an entry that no extraction could unpack, as the
+// extraction would, so that a caller may refuse the archive before extracting.
 void Session::ReportListing(const ZipEntry& entry) {
+    std::string unsupported = entry.IsFolder() ? std::string() : UnsupportedMethod(entry);
+    if (entry.encryption == ZipEncryption::Aes && unsupported.empty()) unsupported = "its AES encryption is not supported";
+    if (!unsupported.empty()) Problem("skipping: " + PrintableName(entry.name) + "  " + unsupported, kUnzipUnsupported);
     if (!callbacks_.message) return;
     // The packed size as a percentage of the size, as the listing's ratio.
     uint64_t factor = entry.size ? std::min<uint64_t>((entry.packedSize * 100 + entry.size / 2) / entry.size, 32767)
@@ -297,7 +339,8 @@ std::string Session::TargetPath(const std::vector<std::string>& parts, bool entr
     return path;
 }
 
-void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
+void Session::ProcessEntry(size_t index, const EntryLayout& layout) {
+    const ZipEntry& entry = directory_.entries[index];
     std::string shown = PrintableName(entry.name);
     std::vector<std::string> parts;
     std::string refusal = EntryNameRefusal(entry.name, flags_.useFolderNames != 0, parts, entry.lostCharacters);
@@ -307,12 +350,8 @@ void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
         return;
     }
     if (!layout.problem.empty()) return Refuse(shown, layout.problem, kUnzipBadError);
-    if (!IsUnpackableMethod(entry.method))
-        return Problem("skipping: " + shown + "  unsupported compression method " + std::to_string(entry.method) +
-                           " (" + MethodName(entry) + ")",
-                       kUnzipUnsupported);
-    if (entry.encryption == ZipEncryption::Strong)
-        return Problem("skipping: " + shown + "  its strong encryption is not supported", kUnzipUnsupported);
+    if (std::string why = UnsupportedMethod(entry); !why.empty())
+        return Problem("skipping: " + shown + "  " + why, kUnzipUnsupported);
     uint64_t header = entry.encryption == ZipEncryption::Traditional ? kEncryptionHeader : 0;
     if (entry.packedSize < header || (entry.method == 0 && entry.encryption != ZipEncryption::Aes &&
                                       entry.packedSize - header != entry.size))
@@ -330,7 +369,7 @@ void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
         return Problem("skipping: " + shown + "  its AES encryption is not supported", kUnzipUnsupported);
     }
     if (header && !OpenTraditional(entry, shown, layout.dataOffset, password)) return;
-    Decode(entry, shown, layout.dataOffset + header, entry.packedSize - header, header ? &password : nullptr, target);
+    Decode(index, shown, layout.dataOffset + header, entry.packedSize - header, header ? &password : nullptr, target);
 }
 
 bool Session::MayReplace(const std::string& target) {
@@ -390,8 +429,9 @@ bool Session::OpenTraditional(const ZipEntry& entry, const std::string& shown, u
     return false;
 }
 
-void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
+void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
                      const std::string* password, const std::string& target) {
+    const ZipEntry& entry = directory_.entries[index];
     std::string reason;
     std::unique_ptr<OutputFile> output;
     if (!Testing()) {
@@ -430,10 +470,15 @@ void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t d
         }
         return true;
     };
-    switch (decoders_.Unpack(entry.method, entry.size, pieces, inflated_.Get(outputSize), outputSize, take)) {
+    Unpacked unpacked = reader_ ? reader_->Unpack(index, take)
+                                : decoders_.Unpack(entry.method, entry.size, pieces, inflated_.Get(outputSize),
+                                                   outputSize, take);
+    switch (unpacked) {
     case Unpacked::Stopped: return;
-    case Unpacked::Unreadable: return Refuse(shown, "it is cut short (" + pieces.Reason() + ")", kUnzipError);
+    case Unpacked::Unreadable:
+        return Refuse(shown, "it is cut short (" + (reader_ ? reader_->Reason() : pieces.Reason()) + ")", kUnzipError);
     case Unpacked::Damaged:
+        if (reader_) return Refuse(shown, "it cannot be unpacked: " + reader_->Reason(), kUnzipError);
         return Refuse(shown, "its compressed data are damaged" + orBadPassword, kUnzipError);
     case Unpacked::NoMemory: return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
     case Unpacked::TooMuchMemory:
@@ -444,7 +489,8 @@ void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t d
     case Unpacked::Ended: break;
     }
     if (produced != entry.size) return Refuse(shown, "it is cut short" + orBadPassword, kUnzipError);
-    if (crc != entry.crc)
+    // libarchive checks the CRCs of RAR and 7z entries itself.
+    if (!reader_ && crc != entry.crc)
         return Problem("skipping: " + shown + "  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")" +
                            orBadPassword,
                        kUnzipError);
