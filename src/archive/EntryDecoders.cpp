@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint16_t kMethods[] = {0, 8, 9, 12, 14, 93, 95};  // the order of EntryDecoders' slots
+constexpr uint16_t kMethods[kUnpackableMethods] = {0, 8, 9, 12, 14, 93, 95};  // the order of EntryDecoders' slots
 constexpr size_t kDeflate64Window = 65536;
 constexpr int kMostZstdWindowLog = 28;  // 1 << 28 bytes: kMostDecoderMemory
 constexpr size_t kZipLzmaHeader = 9;    // version (2 bytes), size of the properties (2), the 5 properties

@@ -33,7 +33,8 @@ enum class Unpacked {
 // No car package needs more to unpack; a declared dictionary larger than this is refused.
 constexpr uint64_t kMostDecoderMemory = uint64_t{256} << 20;
 
-// The ZIP methods (Info-ZIP's numbers) that a decoder unpacks.
+// The ZIP methods (Info-ZIP's numbers) that a decoder unpacks: how many, and which.
+constexpr size_t kUnpackableMethods = 7;
 bool IsUnpackableMethod(uint16_t method);
 
 // One decoder per method, made when first needed and kept for every entry of
@@ -54,5 +55,5 @@ public:
     class Decoder;
 
 private:
-    std::unique_ptr<Decoder> decoders_[7];  // one slot per unpackable method
+    std::unique_ptr<Decoder> decoders_[kUnpackableMethods];
 };

@@ -167,6 +167,8 @@ private:
     bool AskPassword(const ZipEntry& entry, std::string& password);
     bool OpenTraditional(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset,
                          std::string& password);
+    Unpacked Unpack(size_t index, uint64_t dataOffset, uint64_t packedSize, TraditionalCipher* cipher,
+                    const UnpackedTaker& take, std::string& why);
     void Decode(size_t index, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
                 const std::string* password, const std::string& target);
 
@@ -429,6 +431,25 @@ bool Session::OpenTraditional(const ZipEntry& entry, const std::string& shown, u
     return false;
 }
 
+// Unpacks the entry's data into `take`: a RAR or 7z entry through libarchive,
+// a ZIP entry through its method's decoder. `why` gets the reason a reader gives.
+Unpacked Session::Unpack(size_t index, uint64_t dataOffset, uint64_t packedSize, TraditionalCipher* cipher,
+                         const UnpackedTaker& take, std::string& why) {
+    if (reader_) {
+        Unpacked unpacked = reader_->Unpack(index, take);
+        why = reader_->Reason();
+        return unpacked;
+    }
+    const ZipEntry& entry = directory_.entries[index];
+    // No larger than the entry needs.
+    size_t inputSize = static_cast<size_t>(std::clamp<uint64_t>(packedSize, 1, kInputChunk));
+    size_t outputSize = static_cast<size_t>(std::clamp<uint64_t>(entry.size, 1, kOutputChunk));
+    EntryPieces pieces(*source_, dataOffset, packedSize, cipher, input_.Get(inputSize), inputSize);
+    Unpacked unpacked = decoders_.Unpack(entry.method, entry.size, pieces, inflated_.Get(outputSize), outputSize, take);
+    why = pieces.Reason();
+    return unpacked;
+}
+
 void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
                      const std::string* password, const std::string& target) {
     const ZipEntry& entry = directory_.entries[index];
@@ -450,10 +471,6 @@ void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset
     // A wrong password gets past the one-byte check one time in 256; what it
     // decrypts then looks like damage.
     std::string orBadPassword = password ? ", or the password is incorrect" : "";
-    // No larger than the entry needs.
-    size_t inputSize = static_cast<size_t>(std::clamp<uint64_t>(packedSize, 1, kInputChunk));
-    size_t outputSize = static_cast<size_t>(std::clamp<uint64_t>(entry.size, 1, kOutputChunk));
-    EntryPieces pieces(*source_, dataOffset, packedSize, cipher.get(), input_.Get(inputSize), inputSize);
     uint64_t produced = 0;
     uint32_t crc = crc32(0, nullptr, 0);
     // Takes a piece of the entry's data; false once the entry must be refused.
@@ -470,15 +487,12 @@ void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset
         }
         return true;
     };
-    Unpacked unpacked = reader_ ? reader_->Unpack(index, take)
-                                : decoders_.Unpack(entry.method, entry.size, pieces, inflated_.Get(outputSize),
-                                                   outputSize, take);
-    switch (unpacked) {
+    std::string why;
+    switch (Unpack(index, dataOffset, packedSize, cipher.get(), take, why)) {
     case Unpacked::Stopped: return;
-    case Unpacked::Unreadable:
-        return Refuse(shown, "it is cut short (" + (reader_ ? reader_->Reason() : pieces.Reason()) + ")", kUnzipError);
+    case Unpacked::Unreadable: return Refuse(shown, "it is cut short (" + why + ")", kUnzipError);
     case Unpacked::Damaged:
-        if (reader_) return Refuse(shown, "it cannot be unpacked: " + reader_->Reason(), kUnzipError);
+        if (reader_) return Refuse(shown, "it cannot be unpacked: " + why, kUnzipError);
         return Refuse(shown, "its compressed data are damaged" + orBadPassword, kUnzipError);
     case Unpacked::NoMemory: return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
     case Unpacked::TooMuchMemory:
