@@ -380,6 +380,7 @@ std::vector<EntryLayout> CheckEntryLayout(ArchiveSource& source, const ZipDirect
 }
 
 std::string MethodName(const ZipEntry& entry) {
+    if (!entry.methodName.empty()) return entry.methodName;
     static const char* const kNames[] = {"Stored", "Shrunk", "Reduce1", "Reduce2", "Reduce3",
                                          "Reduce4", "Implode", "Token", "Defl:N", "Def64#",
                                          "ImplDCL", "PKres11", "BZip2"};

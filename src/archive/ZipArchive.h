@@ -10,7 +10,8 @@
 #include "archive/CodePage.h"
 #include "archive/ExtractionFiles.h"
 
-enum class ZipEncryption { None, Traditional, Aes, Strong };
+// OtherFormat: a RAR or 7z entry's encryption (LibarchiveReader.h).
+enum class ZipEncryption { None, Traditional, Aes, Strong, OtherFormat };
 
 struct ZipEntry {
     std::string name;           // in the system's ANSI code page (EntryNames.h)
@@ -24,6 +25,7 @@ struct ZipEntry {
     uint64_t packedSize = 0;
     uint64_t size = 0;
     uint64_t localHeaderOffset = 0;  // from the start of the file
+    std::string methodName;     // RAR and 7z entries: the format's name, as their methods have no ZIP number
 
     bool IsFolder() const { return EndsWithSeparator(name); }
     bool HasDataDescriptor() const { return (flags & 0x0008) != 0; }
@@ -48,5 +50,6 @@ struct EntryLayout {
 };
 std::vector<EntryLayout> CheckEntryLayout(ArchiveSource& source, const ZipDirectory& directory);
 
-// Info-ZIP's short name for a compression method, as its listing shows it.
+// Info-ZIP's short name for a compression method, as its listing shows it
+// (for RAR and 7z entries, the format's name).
 std::string MethodName(const ZipEntry& entry);

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "archive/CodePage.h"
+#include "archive/EntryDecoders.h"
 #include "archive/EntryNames.h"
+#include "archive/LibarchiveReader.h"
 #include "archive/ReusedBuffer.h"
 #include "archive/ZipArchive.h"
 
@@ -50,27 +52,31 @@ private:
     uint32_t keys_[3] = {305419896, 591751049, 878082192};
 };
 
-// One inflater for every entry of a call: zlib keeps its state and its window
-// from one entry to the next instead of making them afresh.
-class Inflater {
+// An entry's packed bytes as they lie in the archive, decrypted when they are encrypted.
+class EntryPieces final : public PackedPieces {
 public:
-    Inflater() = default;
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-    ~Inflater() {
-        if (ready_) inflateEnd(&stream_);
+    EntryPieces(ArchiveSource& source, uint64_t offset, uint64_t size, TraditionalCipher* cipher, uint8_t* buffer,
+                size_t bufferSize)
+        : source_(source), offset_(offset), size_(size), cipher_(cipher), buffer_(buffer), bufferSize_(bufferSize) {}
+    bool Next(const uint8_t*& data, size_t& count) override {
+        data = buffer_;
+        count = static_cast<size_t>(std::min<uint64_t>(bufferSize_, size_ - done_));
+        if (count == 0) return true;
+        if (!source_.ReadAt(offset_ + done_, buffer_, count, reason_)) return false;
+        done_ += count;
+        if (cipher_) cipher_->Decrypt(buffer_, count);
+        return true;
     }
-    // Ready for a new raw deflate stream; false when zlib has no memory for it.
-    bool Start() {
-        if (ready_) return inflateReset(&stream_) == Z_OK;
-        ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
-        return ready_;
-    }
-    z_stream& Stream() { return stream_; }
+    // Why the last read failed.
+    const std::string& Reason() const { return reason_; }
 
 private:
-    z_stream stream_{};
-    bool ready_ = false;
+    ArchiveSource& source_;
+    uint64_t offset_, size_, done_ = 0;
+    TraditionalCipher* cipher_;
+    uint8_t* buffer_;
+    size_t bufferSize_;
+    std::string reason_;
 };
 
 std::string Hex(uint32_t value) {
@@ -87,6 +93,15 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
     text.reserve(size);
     for (std::string_view piece : pieces) text += piece;
     return text;
+}
+
+// Why no extraction can unpack the entry's method or encryption, or empty.
+std::string UnsupportedMethod(const ZipEntry& entry) {
+    if (!IsUnpackableMethod(entry.method))
+        return "unsupported compression method " + std::to_string(entry.method) + " (" + MethodName(entry) + ")";
+    if (entry.encryption == ZipEncryption::Strong) return "its strong encryption is not supported";
+    if (entry.encryption == ZipEncryption::OtherFormat) return "its encryption is not supported";
+    return {};
 }
 
 uint32_t Clamp32(uint64_t value) { return static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFF)); }
@@ -139,18 +154,22 @@ private:
         Problem(Joined({"skipping: ", shown, "  refused: ", why}), status);
     }
 
+    bool ReadEntries(std::string& problem);
+    std::vector<EntryLayout> Layout();
     std::vector<size_t> SelectEntries(const std::vector<std::string>& includes,
                                       const std::vector<std::string>& excludes);
     void ReportListing(const ZipEntry& entry);
     bool AskToGoOn(const ZipEntry& entry);
     bool PrepareFolder();
-    void ProcessEntry(const ZipEntry& entry, const EntryLayout& layout);
+    void ProcessEntry(size_t index, const EntryLayout& layout);
     std::string TargetPath(const std::vector<std::string>& parts, bool entryIsFolder);
     bool MayReplace(const std::string& target);
     bool AskPassword(const ZipEntry& entry, std::string& password);
     bool OpenTraditional(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset,
                          std::string& password);
-    void Decode(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
+    Unpacked Unpack(size_t index, uint64_t dataOffset, uint64_t packedSize, TraditionalCipher* cipher,
+                    const UnpackedTaker& take, std::string& why);
+    void Decode(size_t index, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
                 const std::string* password, const std::string& target);
 
     ExtractionFiles& files_;
@@ -160,12 +179,14 @@ private:
     std::string folder_;
     std::unique_ptr<ArchiveSource> source_;
     ZipDirectory directory_;
+    std::unique_ptr<LibarchiveReader> reader_;  // for a RAR or 7z archive
+    std::vector<std::string_view> readerRefusals_;
     int32_t status_ = kUnzipOk;
     std::string password_;        // the last password that opened an entry in this call
     bool replaceAll_ = false;
     bool replaceNone_ = false;
-    Inflater inflater_;
     // Kept for every entry of the call.
+    EntryDecoders decoders_;
     ReusedBuffer input_;
     ReusedBuffer inflated_;
 };
@@ -178,13 +199,18 @@ int32_t Session::Run(const std::vector<std::string>& includes, const std::vector
         Problem("cannot open the archive \"" + zipFile_ + "\": " + reason, kUnzipNoZip);
         return status_;
     }
-    if (!ReadZipDirectory(*source_, directory_, reason)) {
+    if (!ReadEntries(reason)) {
         Problem("cannot read \"" + zipFile_ + "\": " + reason, kUnzipNoZip);
         return status_;
     }
     std::vector<size_t> selected = SelectEntries(includes, excludes);
     if (Listing()) {
-        for (size_t i : selected) ReportListing(directory_.entries[i]);
+        for (size_t i : selected) {
+            ReportListing(directory_.entries[i]);
+            // A RAR or 7z entry that is no file is known from its header alone.
+            if (reader_ && !readerRefusals_[i].empty())
+                Refuse(PrintableName(directory_.entries[i].name), readerRefusals_[i], kUnzipWarning);
+        }
         return status_;
     }
     if (directory_.entries.empty()) {
@@ -199,7 +225,7 @@ int32_t Session::Run(const std::vector<std::string>& includes, const std::vector
                 kUnzipDisk);
         return status_;
     }
-    std::vector<EntryLayout> layout = CheckEntryLayout(*source_, directory_);
+    std::vector<EntryLayout> layout = Layout();
     if (!Testing() && !PrepareFolder()) return status_;
     for (size_t i : selected) {
         const ZipEntry& entry = directory_.entries[i];
@@ -207,9 +233,27 @@ int32_t Session::Run(const std::vector<std::string>& includes, const std::vector
             Problem("extraction of \"" + zipFile_ + "\" cancelled", kUnzipCancelled);
             break;
         }
-        ProcessEntry(entry, layout[i]);
+        ProcessEntry(i, layout[i]);
     }
     return status_;
+}
+
+// A RAR or 7z archive is read through libarchive, anything else as a ZIP archive.
+bool Session::ReadEntries(std::string& problem) {
+    char head[kLibarchiveSignatureSize];
+    size_t count = static_cast<size_t>(std::min<uint64_t>(sizeof head, source_->Size()));
+    if (!source_->ReadAt(0, head, count, problem)) return false;
+    if (!IsLibarchiveSignature(std::string_view(head, count))) return ReadZipDirectory(*source_, directory_, problem);
+    reader_ = std::make_unique<LibarchiveReader>(*source_);
+    return reader_->ReadDirectory(directory_, readerRefusals_, problem);
+}
+
+// Where each entry lies, for a ZIP archive; for the others, why an entry must not be written.
+std::vector<EntryLayout> Session::Layout() {
+    if (!reader_) return CheckEntryLayout(*source_, directory_);
+    std::vector<EntryLayout> layout(directory_.entries.size());
+    for (size_t i = 0; i < layout.size(); ++i) layout[i].problem = readerRefusals_[i];
+    return layout;
 }
 
 std::vector<size_t> Session::SelectEntries(const std::vector<std::string>& includes,
@@ -239,7 +283,12 @@ std::vector<size_t> Session::SelectEntries(const std::vector<std::string>& inclu
     return selected;
 }
 
+// The listing tells an entry that no extraction could unpack, as the
+// extraction would, so that a caller may refuse the archive before extracting.
 void Session::ReportListing(const ZipEntry& entry) {
+    std::string unsupported = entry.IsFolder() ? std::string() : UnsupportedMethod(entry);
+    if (entry.encryption == ZipEncryption::Aes && unsupported.empty()) unsupported = "its AES encryption is not supported";
+    if (!unsupported.empty()) Problem("skipping: " + PrintableName(entry.name) + "  " + unsupported, kUnzipUnsupported);
     if (!callbacks_.message) return;
     // The packed size as a percentage of the size, as the listing's ratio.
     uint64_t factor = entry.size ? std::min<uint64_t>((entry.packedSize * 100 + entry.size / 2) / entry.size, 32767)
@@ -292,7 +341,8 @@ std::string Session::TargetPath(const std::vector<std::string>& parts, bool entr
     return path;
 }
 
-void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
+void Session::ProcessEntry(size_t index, const EntryLayout& layout) {
+    const ZipEntry& entry = directory_.entries[index];
     std::string shown = PrintableName(entry.name);
     std::vector<std::string> parts;
     std::string refusal = EntryNameRefusal(entry.name, flags_.useFolderNames != 0, parts, entry.lostCharacters);
@@ -302,12 +352,8 @@ void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
         return;
     }
     if (!layout.problem.empty()) return Refuse(shown, layout.problem, kUnzipBadError);
-    if (entry.method != 0 && entry.method != 8)
-        return Problem("skipping: " + shown + "  unsupported compression method " + std::to_string(entry.method) +
-                           " (" + MethodName(entry) + ")",
-                       kUnzipUnsupported);
-    if (entry.encryption == ZipEncryption::Strong)
-        return Problem("skipping: " + shown + "  its strong encryption is not supported", kUnzipUnsupported);
+    if (std::string why = UnsupportedMethod(entry); !why.empty())
+        return Problem("skipping: " + shown + "  " + why, kUnzipUnsupported);
     uint64_t header = entry.encryption == ZipEncryption::Traditional ? kEncryptionHeader : 0;
     if (entry.packedSize < header || (entry.method == 0 && entry.encryption != ZipEncryption::Aes &&
                                       entry.packedSize - header != entry.size))
@@ -325,7 +371,7 @@ void Session::ProcessEntry(const ZipEntry& entry, const EntryLayout& layout) {
         return Problem("skipping: " + shown + "  its AES encryption is not supported", kUnzipUnsupported);
     }
     if (header && !OpenTraditional(entry, shown, layout.dataOffset, password)) return;
-    Decode(entry, shown, layout.dataOffset + header, entry.packedSize - header, header ? &password : nullptr, target);
+    Decode(index, shown, layout.dataOffset + header, entry.packedSize - header, header ? &password : nullptr, target);
 }
 
 bool Session::MayReplace(const std::string& target) {
@@ -385,8 +431,28 @@ bool Session::OpenTraditional(const ZipEntry& entry, const std::string& shown, u
     return false;
 }
 
-void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
+// Unpacks the entry's data into `take`: a RAR or 7z entry through libarchive,
+// a ZIP entry through its method's decoder. `why` gets the reason a reader gives.
+Unpacked Session::Unpack(size_t index, uint64_t dataOffset, uint64_t packedSize, TraditionalCipher* cipher,
+                         const UnpackedTaker& take, std::string& why) {
+    if (reader_) {
+        Unpacked unpacked = reader_->Unpack(index, take);
+        why = reader_->Reason();
+        return unpacked;
+    }
+    const ZipEntry& entry = directory_.entries[index];
+    // No larger than the entry needs.
+    size_t inputSize = static_cast<size_t>(std::clamp<uint64_t>(packedSize, 1, kInputChunk));
+    size_t outputSize = static_cast<size_t>(std::clamp<uint64_t>(entry.size, 1, kOutputChunk));
+    EntryPieces pieces(*source_, dataOffset, packedSize, cipher, input_.Get(inputSize), inputSize);
+    Unpacked unpacked = decoders_.Unpack(entry.method, entry.size, pieces, inflated_.Get(outputSize), outputSize, take);
+    why = pieces.Reason();
+    return unpacked;
+}
+
+void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
                      const std::string* password, const std::string& target) {
+    const ZipEntry& entry = directory_.entries[index];
     std::string reason;
     std::unique_ptr<OutputFile> output;
     if (!Testing()) {
@@ -405,18 +471,8 @@ void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t d
     // A wrong password gets past the one-byte check one time in 256; what it
     // decrypts then looks like damage.
     std::string orBadPassword = password ? ", or the password is incorrect" : "";
-    bool deflated = entry.method == 8;
-    if (deflated && !inflater_.Start()) return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
-    z_stream& stream = inflater_.Stream();
-
-    // No larger than the entry needs.
-    size_t inputSize = static_cast<size_t>(std::clamp<uint64_t>(packedSize, 1, kInputChunk));
-    size_t outputSize = static_cast<size_t>(std::clamp<uint64_t>(entry.size, 1, kOutputChunk));
-    uint8_t* input = input_.Get(inputSize);
-    uint8_t* inflated = deflated ? inflated_.Get(outputSize) : nullptr;
     uint64_t produced = 0;
     uint32_t crc = crc32(0, nullptr, 0);
-    bool ended = !deflated || packedSize == 0;
     // Takes a piece of the entry's data; false once the entry must be refused.
     auto take = [&](const uint8_t* data, size_t count) {
         if (count > entry.size - produced) {
@@ -431,32 +487,24 @@ void Session::Decode(const ZipEntry& entry, const std::string& shown, uint64_t d
         }
         return true;
     };
-    for (uint64_t done = 0; done < packedSize && !(deflated && ended);) {
-        size_t count = static_cast<size_t>(std::min<uint64_t>(inputSize, packedSize - done));
-        if (!source_->ReadAt(dataOffset + done, input, count, reason))
-            return Refuse(shown, "it is cut short (" + reason + ")", kUnzipError);
-        done += count;
-        if (cipher) cipher->Decrypt(input, count);
-        if (!deflated) {
-            if (!take(input, count)) return;
-            continue;
-        }
-        stream.next_in = input;
-        stream.avail_in = static_cast<uInt>(count);
-        // A full output buffer may leave output waiting even when all input is taken.
-        do {
-            stream.next_out = inflated;
-            stream.avail_out = static_cast<uInt>(outputSize);
-            int result = inflate(&stream, Z_NO_FLUSH);
-            if (result == Z_BUF_ERROR) break;
-            if (result != Z_OK && result != Z_STREAM_END)
-                return Refuse(shown, "its compressed data are damaged" + orBadPassword, kUnzipError);
-            ended = result == Z_STREAM_END;
-            if (!take(inflated, outputSize - stream.avail_out)) return;
-        } while (!ended && (stream.avail_in > 0 || stream.avail_out == 0));
+    std::string why;
+    switch (Unpack(index, dataOffset, packedSize, cipher.get(), take, why)) {
+    case Unpacked::Stopped: return;
+    case Unpacked::Unreadable: return Refuse(shown, "it is cut short (" + why + ")", kUnzipError);
+    case Unpacked::Damaged:
+        if (reader_) return Refuse(shown, "it cannot be unpacked: " + why, kUnzipError);
+        return Refuse(shown, "its compressed data are damaged" + orBadPassword, kUnzipError);
+    case Unpacked::NoMemory: return Problem("skipping: " + shown + "  out of memory", kUnzipDisk);
+    case Unpacked::TooMuchMemory:
+        return Refuse(shown, "unpacking it would take more than the " + std::to_string(kMostDecoderMemory >> 20) +
+                                 " MB of memory any package may ask" + orBadPassword,
+                      kUnzipError);
+    case Unpacked::Unfinished: return Refuse(shown, "it is cut short" + orBadPassword, kUnzipError);
+    case Unpacked::Ended: break;
     }
-    if (!ended || produced != entry.size) return Refuse(shown, "it is cut short" + orBadPassword, kUnzipError);
-    if (crc != entry.crc)
+    if (produced != entry.size) return Refuse(shown, "it is cut short" + orBadPassword, kUnzipError);
+    // libarchive checks the CRCs of RAR and 7z entries itself.
+    if (!reader_ && crc != entry.crc)
         return Problem("skipping: " + shown + "  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")" +
                            orBadPassword,
                        kUnzipError);

@@ -1,7 +1,9 @@
 #pragma once
-// The built-in engine behind Wiz_SingleEntryUnzip: lists or extracts an
-// archive with zlib, reporting through the callbacks record as Info-ZIP's
-// library does. It writes only inside the extraction folder.
+// The built-in engine behind Wiz_SingleEntryUnzip: lists or extracts a ZIP
+// archive with zlib and the decoders of EntryDecoders.h, or a RAR or 7z
+// archive through libarchive (LibarchiveReader.h) under the same rules,
+// reporting through the callbacks record as Info-ZIP's library does. It writes
+// only inside the extraction folder.
 #include <cstdint>
 
 #include "archive/ExtractionFiles.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The archive extractor: the program's only way into ZIP archives.
+// The archive extractor: the program's only way into ZIP, RAR and 7z archives.
 //
 // How the owner uses it (Add Car):
 //   class frmMain : public cUnzipEvents { ...overrides of the events it handles... };

@@ -1,11 +1,13 @@
 #include "ui/AddCar.h"
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "archive/PackageInfo.h"
+#include "archive/cUnzip.h"
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
 #include "game/StockCars.h"
@@ -21,11 +23,15 @@
 namespace {
 
 constexpr char kFilter[] =
-    "All Supported Files|*.zip;*.vtz|Vantrell Addon Cars (*.vtz)|*.vtz|ZIP Files (*.zip)|*.zip|All Files (*.*)|*.*";
+    "All Supported Files|*.zip;*.vtz;*.rar;*.7z|Vantrell Addon Cars (*.vtz)|*.vtz|ZIP Files (*.zip)|*.zip|"
+    "RAR and 7-Zip Files (*.rar;*.7z)|*.rar;*.7z|All Files (*.*)|*.*";
 constexpr char kNoInfoQuestion[] =
     " does not have the required information to add a car. This file might not contain a NFS "
     "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
     "continue?";
+constexpr char kRepack[] =
+    "Repack it as an ordinary ZIP archive (Deflate or Store compression, no password) and add it again.";
+constexpr size_t kShownRefusals = 10;
 constexpr char kNoCarBase[] =
     " because there is no car base to choose from: none of the placeholders is a stock NFS HP2 car.";
 
@@ -81,6 +87,50 @@ ScopedFile HoldPackage(const std::string& package) {
     return held;
 }
 
+// The extractor's "skipping: NAME  WHY" as "NAME: WHY"; any other line as it is.
+std::string EntryRefusal(const std::string& problem) {
+    constexpr std::string_view kSkipping = "skipping: ";
+    size_t gap = problem.find("  ", kSkipping.size());
+    if (!problem.starts_with(kSkipping) || gap == std::string::npos) return problem;
+    return problem.substr(kSkipping.size(), gap - kSkipping.size()) + ": " + problem.substr(gap + 2);
+}
+
+std::string ListedPath(const cUnzip& listing, int32_t index) {
+    std::string folder = listing.FileDirectory(index);
+    return folder.empty() ? listing.Filename(index) : folder + "\\" + listing.Filename(index);
+}
+
+// What keeps Add Car from unpacking the package, found by listing it before
+// any question: an archive that cannot be read, and entries with a method or
+// an encryption that cannot be unpacked, a password (which Add Car cannot ask
+// for) or a kind that is not written. Empty when nothing does.
+std::vector<std::string> UnpackRefusals(const std::string& package) {
+    cUnzip listing;
+    listing.SetZipFile(package);
+    listing.Directory();
+    std::vector<std::string> refusals;
+    std::set<std::string> named;
+    for (const std::string& problem : listing.Problems()) {
+        refusals.push_back(EntryRefusal(problem));
+        named.insert(refusals.back().substr(0, refusals.back().find(": ")));
+    }
+    for (int32_t index = 1; index <= listing.FileCount(); ++index) {
+        std::string path = ListedPath(listing, index);
+        if (listing.FileEncrypted(index) && named.insert(path).second)
+            refusals.push_back(path + ": it is protected by a password");
+    }
+    return refusals;
+}
+
+// One box for every entry that stands in the way, and what to do about it.
+std::string UnpackRefusalText(const std::string& package, const std::vector<std::string>& refusals) {
+    std::string text = "The car in " + Quoted(package) + " can't be added, as Vantrell can't unpack it:";
+    for (size_t i = 0; i < refusals.size() && i < kShownRefusals; ++i) text += "\r\n" + refusals[i];
+    if (refusals.size() > kShownRefusals)
+        text += "\r\n...and " + std::to_string(refusals.size() - kShownRefusals) + " more.";
+    return text + "\r\n\r\n" + kRepack;
+}
+
 // The values of the info block, or those the user types in the car information
 // dialog after agreeing to go on without one. False when the user declines.
 bool AnyStockPlaceholder() {
@@ -118,6 +168,10 @@ bool RunAddCar(HWND mainWindow, const std::string& package, Refusals& refusals) 
         PackageInfo info = ReadPackageInfo(package);
         if (info.outcome == PackageOutcome::Corrupt) {
             refusals.push_back("The file " + Quoted(package) + " is corrupt or damaged!");
+            return false;
+        }
+        if (std::vector<std::string> unpackable = UnpackRefusals(package); !unpackable.empty()) {
+            refusals.push_back(UnpackRefusalText(package, unpackable));
             return false;
         }
         if (!GetCarInformation(mainWindow, package, info, car, refusals)) return false;

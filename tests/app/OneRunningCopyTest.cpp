@@ -274,4 +274,23 @@ TEST_F(OneRunningCopyTest, AStoreThatIsALinkIsNeverDeletedThrough) {
     RemoveFolderLink(app / "cardata", outside.Path());
 }
 
+// A ZIP package packed with another method is added by the real program, and
+// one it cannot unpack is refused before any question, in one box that says why.
+TEST_F(OneRunningCopyTest, PackagesOfOtherMethodsAreAddedOrRefusedBeforeAnyQuestion) {
+    Start("LZMA.vtz");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("LZMA Car") == 1; }));
+    Start("PPMd.vtz");
+    std::vector<HWND> boxes;
+    for (ULONGLONG start = GetTickCount64(); boxes.empty() && GetTickCount64() - start < kPatienceMilliseconds;
+         boxes = Windows("#32770"))
+        Sleep(100);
+    ASSERT_EQ(boxes.size(), 1u);
+    std::string text = Text(boxes[0]);
+    EXPECT_NE(text.find("can't be added, as Vantrell can't unpack it:"), std::string::npos) << text;
+    EXPECT_NE(text.find("model.viv: unsupported compression method 98 (PPMd)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Repack it as an ordinary ZIP archive"), std::string::npos) << text;
+    PostMessageA(boxes[0], WM_CLOSE, 0, 0);
+    EXPECT_EQ(TimesListed("PPMd Car"), 0);
+}
+
 }  // namespace

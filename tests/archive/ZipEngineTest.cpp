@@ -149,6 +149,13 @@ TEST_F(Engine, ArchivesOfRealArchiversLandFlatInTheFolder) {
         {"py-descriptor.zip", kCar},
         {"py-prefixed.zip", kCar},
         {"py-comment.zip", kCar},
+        {"py-bzip2.zip", kCar},
+        {"py-lzma.zip", kCar},
+        {"7z-deflate64.zip", kCar},
+        {"7z-bzip2.zip", kCar},
+        {"7z-lzma.zip", kCar},
+        {"zstd-method93.zip", kCar},
+        {"xz-method95.zip", kCar},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.archive);
@@ -158,6 +165,102 @@ TEST_F(Engine, ArchivesOfRealArchiversLandFlatInTheFolder) {
         EXPECT_TRUE(slots.Printed("Archive:")) << "a successful extraction prints";
         EXPECT_THAT(slots.Problems(), IsEmpty());
         EXPECT_EQ(slots.serviced.size(), c.files.size());
+    }
+}
+
+// Changed bytes in an entry's packed data refuse that entry alone, whatever
+// its method, and leave no part of it behind.
+TEST_F(Engine, DamagedDataOfEveryMethodRefuseTheirEntry) {
+    for (const char* archive : {"7z-deflate64-damaged.zip", "7z-bzip2-damaged.zip", "7z-lzma-damaged.zip",
+                                "zstd-method93-damaged.zip", "xz-method95-damaged.zip"}) {
+        SCOPED_TRACE(archive);
+        Afresh();
+        EXPECT_EQ(Run(archive), kUnzipError);
+        ASSERT_EQ(slots.Problems().size(), 1u) << testing::PrintToString(slots.printed);
+        EXPECT_THAT(slots.Problems()[0], testing::StartsWith("skipping: car.ini  "));
+        EXPECT_THAT(Extracted(), ElementsAre("car.viv", "skin.fsh"));
+    }
+}
+
+// RAR and 7z archives are read through libarchive under the ZIP archives' rules.
+TEST_F(Engine, RarAnd7zArchivesLandFlatInTheFolder) {
+    const struct {
+        const char* archive;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"rar_subblock.rar", {"test.txt"}},
+        {"rar_filter.rar", {"bsdcat.exe"}},
+        {"rar5_stored.rar", {"helloworld.txt"}},
+        {"rar5_multiple_files_solid.rar", {"test1.bin", "test2.bin", "test3.bin", "test4.bin"}},
+        {"7z-lzma2.7z", kCar},
+        {"7z-bzip2.7z", kCar},
+        {"7z-ppmd.7z", kCar},
+        {"7zip_zstd.7z", {"file1", "file2", "file3", "file4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        Afresh();
+        EXPECT_EQ(Run(c.archive), kUnzipOk);
+        EXPECT_EQ(Extracted(), c.files);
+        EXPECT_THAT(slots.Problems(), IsEmpty());
+        EXPECT_EQ(slots.serviced.size(), c.files.size());
+    }
+    EXPECT_EQ(ReadWhole(ScratchFolder::Join(scratch->Out(), "file1")).size(), 13u);
+}
+
+TEST_F(Engine, Every7zMethodGivesTheSameFilesWithTheirFolders) {
+    flags.useFolderNames = 1;
+    std::vector<std::string> first;
+    for (const char* archive : {"7z-lzma2.7z", "7z-bzip2.7z", "7z-ppmd.7z"}) {
+        SCOPED_TRACE(archive);
+        Afresh();
+        ASSERT_EQ(Run(archive), kUnzipOk);
+        ASSERT_THAT(Extracted(), ElementsAre("MyCar/car.ini", "MyCar/car.viv", "MyCar/skin.fsh"));
+        std::vector<std::string> contents;
+        for (const std::string& file : Extracted()) contents.push_back(ReadWhole(ScratchFolder::Join(scratch->Out(), file)));
+        if (first.empty()) first = contents;
+        EXPECT_EQ(contents, first);
+    }
+}
+
+TEST_F(Engine, ListingARarArchiveGivesItsEntries) {
+    flags.listOnly = 1;
+    EXPECT_EQ(Run("rar5_multiple_files_solid.rar"), kUnzipOk);
+    ASSERT_EQ(slots.listed.size(), 4u);
+    EXPECT_EQ(slots.listed[0].path, "test1.bin");
+    EXPECT_EQ(slots.listed[0].size, 4096u);
+    EXPECT_EQ(slots.listed[0].method, "RAR5");
+    EXPECT_EQ(slots.listed[0].mark, ' ');
+    EXPECT_GE(slots.listed[0].year, 1980u);
+}
+
+// What libarchive cannot or must not do refuses the entry, or the archive,
+// with a message, and nothing of it is written.
+TEST_F(Engine, RarAnd7zEntriesThatCannotBeWrittenAreRefused) {
+    const struct {
+        const char* archive;
+        int32_t status;
+        const char* message;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"rar.rar", kUnzipBadError, "skipping: testlink  refused: it is a link, not a file", {"test.txt"}},
+        {"rar5_hardlink.rar", kUnzipBadError, "skipping: hardlink.txt  refused: it is a link, not a file",
+         {"file.txt"}},
+        {"rar5_encrypted.rar", kUnzipUnsupported, "skipping: b.txt  its encryption is not supported",
+         {"a.txt", "c.txt"}},
+        {"rar_encryption_data.rar", kUnzipUnsupported, "skipping: foo.txt  its encryption is not supported", {}},
+        {"rar_encryption_header.rar", kUnzipNoZip, "cannot read", {}},
+        {"7z-password.7z", kUnzipUnsupported, "skipping: MyCar/car.ini  its encryption is not supported", {}},
+        {"7z-hidden-names.7z", kUnzipNoZip, "cannot read", {}},
+        {"7z-truncated.7z", kUnzipNoZip, "cannot read", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        Afresh();
+        EXPECT_EQ(Run(c.archive), c.status);
+        EXPECT_TRUE(slots.ProblemPrinted(c.message)) << testing::PrintToString(slots.printed);
+        EXPECT_EQ(Extracted(), c.written);
+        ExpectNothingOutside();
     }
 }
 
@@ -239,6 +342,31 @@ TEST_F(Engine, ListingMarksEncryptedEntriesAndShowsFolders) {
     ASSERT_EQ(slots.listed.size(), 2u);
     EXPECT_EQ(slots.listed[0].path, "docs/");
     EXPECT_EQ(slots.listed[1].method, "Defl:N");
+}
+
+// A caller learns before extracting which entries no extraction could unpack.
+TEST_F(Engine, ListingTellsTheEntriesThatCannotBeUnpacked) {
+    const struct {
+        const char* archive;
+        int32_t status;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"7z-ppmd.zip", kUnzipUnsupported,
+         {"skipping: car.ini  unsupported compression method 98 (PPMd)",
+          "skipping: car.viv  unsupported compression method 98 (PPMd)"}},
+        {"aes.zip", kUnzipUnsupported, {"skipping: aes.txt  its AES encryption is not supported"}},
+        {"7z-lzma.zip", kUnzipOk, {}},
+        {"zip-password.zip", kUnzipOk, {}},
+    };
+    flags.listOnly = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        Afresh();
+        EXPECT_EQ(Run(c.archive), c.status);
+        EXPECT_EQ(slots.Problems(), c.problems);
+        EXPECT_EQ(slots.passwordAsked, 0);
+        EXPECT_THAT(FilesUnder(scratch->Root()), IsEmpty());
+    }
 }
 
 TEST_F(Engine, IncludeListPicksEntriesAndReportsNamesNotFound) {
@@ -367,8 +495,8 @@ TEST_F(Engine, MaliciousArchivesAreRefusedWithAMessage) {
         {"truncated-entry.zip", kUnzipError, "cut short", {}},
         {"bad-crc.zip", kUnzipError, "bad CRC", {}},
         {"too-long.zip", kUnzipError, "run past its declared size", {}},
-        {"method14.zip", kUnzipUnsupported, "unsupported compression method 14 (LZMA)", {"data.txt"}},
-        {"py-unsupported.zip", kUnzipUnsupported, "unsupported compression method 12 (BZip2)", {}},
+        {"method14.zip", kUnzipError, "lzma.txt  refused: its compressed data are damaged", {"data.txt"}},
+        {"7z-ppmd.zip", kUnzipUnsupported, "unsupported compression method 98 (PPMd)", {"skin.fsh"}},
         {"declared-huge.zip", kUnzipDisk, "more than the 1024 MB", {}},
         {"truncated-archive.zip", kUnzipNoZip, "no end record", {}},
         {"not-a-zip.zip", kUnzipNoZip, "no end record", {}},

@@ -306,7 +306,7 @@ TEST_F(Extractor, ProblemsSayWhyAnExtractionFailed) {
         const char* problem;
     } cases[] = {
         {"bad-crc.zip", "skipping: crc.txt  bad CRC "},
-        {"method14.zip", "skipping: lzma.txt  unsupported compression method 14 (LZMA)"},
+        {"7z-ppmd.zip", "skipping: car.ini  unsupported compression method 98 (PPMd)"},
         {"zip-password.zip", "skipping: MyCar\\car.ini  no password was given"},
         {"bad-names.zip", "skipping: CON  refused: it names a device (CON)"},
         {"not-a-zip.zip", "no end record"},

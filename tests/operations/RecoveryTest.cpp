@@ -58,7 +58,7 @@ TEST_F(RecoveryTest, NothingToDoSaysNothingAndWritesNothing) {
 
     EXPECT_TRUE(host.asked.empty());
     EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
-    EXPECT_EQ(EntriesIn(sample.app), std::vector<std::string>{"cardata"});
+    EXPECT_EQ(EntriesIn(sample.app), (std::vector<std::string>{"cardata", "stockcars"}));
 }
 
 TEST_F(RecoveryTest, GameFolderRenamedAsideIsPutBack) {
@@ -96,8 +96,10 @@ TEST_F(RecoveryTest, SwappedInFolderGetsItsRecord) {
 }
 
 // Left by an older Vantrell, which recorded only at the end: which car the
-// game folder holds cannot be known, so it is rebuilt, and only that needs the CD.
+// game folder holds cannot be known, so it is rebuilt; only a stock car
+// without a kept copy needs the CD for that.
 TEST_F(RecoveryTest, FolderOfUnknownCarIsRebuiltWithTheCd) {
+    RemoveTree(sample.KeptCar("f50"));
     MoveFolder(sample.GameCar("f50"), Old());
     WriteFalcon(sample.GameCar("f50"));
     host.onAsk = [&](const AskedMessage& message) {
@@ -125,6 +127,7 @@ TEST_F(RecoveryTest, AStepThatCannotBeDoneNowStopsChangesNotTheStart) {
     WriteFalcon(sample.GameCar("f50"));
     WriteJournal(sample.app, FolderRebuild{"f50", 2});
     WriteFile(sample.cd + "NFSHP2.exe", "game");
+    RemoveTree(sample.KeptCar("f50"));  // so the stock files must come from the CD
     std::string cdFolder = sample.CdCar("f50");
     MoveFolder(cdFolder, cdFolder + "-away");
     int carsBefore = gCars.Count();
@@ -264,7 +267,7 @@ TEST_F(RecoveryTest, LeftoverHeldOpenIsToldOnceAndDeletedOnceLetGo) {
     RecoverInterruptedWork(false);
     EXPECT_EQ(host.asked.size(), 2u);
     EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
-    EXPECT_EQ(EntriesIn(sample.app), std::vector<std::string>{"cardata"});
+    EXPECT_EQ(EntriesIn(sample.app), (std::vector<std::string>{"cardata", "stockcars"}));
 }
 
 // The game folder holds the new car and its record; the old copy beside it

@@ -199,8 +199,8 @@ TEST_F(AddCarTest, CancellingTheFileDialogChangesAndShowsNothing) {
     EXPECT_EQ(host.requestTexts[0].defaultExtension, "zip");
     using namespace std::string_literals;
     EXPECT_EQ(host.requestTexts[0].filter,
-              "All Supported Files\0*.zip;*.vtz\0Vantrell Addon Cars (*.vtz)\0*.vtz\0ZIP Files (*.zip)\0*.zip\0"
-              "All Files (*.*)\0*.*\0\0"s);
+              "All Supported Files\0*.zip;*.vtz;*.rar;*.7z\0Vantrell Addon Cars (*.vtz)\0*.vtz\0ZIP Files (*.zip)\0*.zip\0"
+              "RAR and 7-Zip Files (*.rar;*.7z)\0*.rar;*.7z\0All Files (*.*)\0*.*\0\0"s);
     EXPECT_THAT(host.asked, IsEmpty());
     EXPECT_THAT(notices.texts, IsEmpty());
     ExpectNothingChanged();
@@ -455,15 +455,83 @@ TEST_P(UnextractedPackages, AreNotAddedAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Packages, UnextractedPackages,
-    testing::Values(UnextractedCase{"password.vtz", "Error: One or more files are password protected!",
-                                    "skipping: skin00.tga  no password was given"},
-                    UnextractedCase{"damaged.vtz", "Extracting file: skin00.tga...", "skipping: skin00.tga  bad CRC"},
+    testing::Values(UnextractedCase{"damaged.vtz", "Extracting file: skin00.tga...", "skipping: skin00.tga  bad CRC"},
                     UnextractedCase{"device-name.vtz", "Extracting file: aux.txt...",
                                     "skipping: aux.txt  refused: it names a device (aux.txt)"},
-                    UnextractedCase{"empty.vtz", "Preparing to extract files...", "holds no files"},
-                    // Made by tests/fixtures/make-fixtures, in the folder above the add-on packages.
-                    UnextractedCase{"..\\short-count.zip", "Preparing to extract files...",
-                                    "its end record counts 2 entries, but its central directory holds 3"}));
+                    UnextractedCase{"empty.vtz", "Preparing to extract files...", "holds no files"}));
+
+// A package that Add Car could not unpack, or entries of it, are refused
+// before any question, in one box naming the package, each entry and what to do.
+TEST_F(AddCarTest, PackagesItCannotUnpackAreRefusedBeforeAnyQuestion) {
+    const struct {
+        const char* package;
+        std::vector<std::string> entries;
+    } cases[] = {
+        // Made by tests/fixtures/make-fixtures, in the folder above the add-on packages; no info block.
+        {"..\\7z-ppmd.zip",
+         {"car.ini: unsupported compression method 98 (PPMd)", "car.viv: unsupported compression method 98 (PPMd)"}},
+        {"..\\aes.zip", {"aes.txt: its AES encryption is not supported"}},
+        {"password.vtz", {"skin00.tga: it is protected by a password"}},
+        {"..\\rar5_encrypted.rar", {"b.txt: its encryption is not supported", "d.txt: its encryption is not supported"}},
+        {"..\\rar.rar", {"testlink: refused: it is a link, not a file"}},
+        {"..\\short-count.zip",
+         {"cannot read \"" + Package("..\\short-count.zip") +
+          "\": its end record counts 2 entries, but its central directory holds 3"}},
+        {"..\\rar_encryption_header.rar",
+         {"cannot read \"" + Package("..\\rar_encryption_header.rar") +
+          "\": RAR encryption support unavailable"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        Pick(c.package);
+        host.asked.clear();
+        NoticeRecorder notices;
+        EXPECT_FALSE(AddCar(MainWindowHandle()));
+        ASSERT_EQ(host.asked.size(), 1u) << "no question comes before the refusal";
+        EXPECT_EQ(host.asked[0].title, "Error");
+        EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        std::string expected = "The car in \"" + Package(c.package) + "\" can't be added, as Vantrell can't unpack it:";
+        for (const std::string& entry : c.entries) expected += "\r\n" + entry;
+        expected += "\r\n\r\nRepack it as an ordinary ZIP archive (Deflate or Store compression, no password) and "
+                    "add it again.";
+        EXPECT_EQ(host.asked[0].text, expected);
+        EXPECT_THAT(notices.texts, IsEmpty());
+        ExpectNothingChanged();
+    }
+}
+
+// RAR and 7z packages carry no info block: the car information dialog asks,
+// and their files land in the store as a ZIP package's would.
+TEST_F(AddCarTest, RarAnd7zPackagesAreAddedThroughTheCarInformationDialog) {
+    const struct {
+        const char* package;  // made by tests/fixtures/make-fixtures, in the folder above the add-on packages
+        std::vector<std::string> files;
+    } cases[] = {
+        {"..\\rar5_multiple_files_solid.rar", {"test1.bin", "test2.bin", "test3.bin", "test4.bin"}},
+        {"..\\rar_filter.rar", {"bsdcat.exe"}},
+        {"..\\7z-lzma2.7z", {"car.ini", "car.viv", "skin.fsh"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        Pick(c.package);
+        host.asked.clear();
+        host.answers = {IDYES};
+        AddInfoScript script({[](HWND dialog) {
+            Type(dialog, kTxtCN, "Packed Car");
+            SendMessageA(Control(dialog, kCboReplaces), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>("viprgts"));
+            PostMessageA(Control(dialog, kCmdOK), BM_CLICK, 0, 0);
+        }});
+        NoticeRecorder notices;
+        EXPECT_TRUE(AddCar(MainWindowHandle()));
+        ASSERT_EQ(host.asked.size(), 1u);
+        EXPECT_EQ(host.asked[0].text, NoInfoQuestion(c.package));
+        ASSERT_EQ(gCars(gCars.Count()).Name, "Packed Car");
+        EXPECT_EQ(FilesIn(gAppDir + "cardata\\" + gCars(gCars.Count()).DataFolder), c.files);
+        EXPECT_THAT(notices.texts, Contains("Extraction complete."));
+    }
+    EXPECT_EQ(gCars.Count(), carsBefore + static_cast<int>(std::size(cases)));
+}
 
 // The names of the files in the folder as the user sees them, whatever the ANSI code page.
 std::vector<std::wstring> WideFilesIn(const std::string& folder) {
