@@ -19,13 +19,10 @@
 #include "platform/FileOps.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
+#include "platform/Text.h"
 #include "platform/TextFile.h"
 
 namespace {
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // The names of the game's car folders that have a folder of ours beside them.
 std::vector<std::string> FoldersWithLeftovers() {
@@ -33,7 +30,7 @@ std::vector<std::string> FoldersWithLeftovers() {
     for (const std::string suffix : {kFreshSuffix, kOldSuffix})
         for (const ListedEntry& entry : ListEntries(GameCarFolder("*" + suffix), Listing::WithFolders)) {
             std::string name = entry.name.substr(0, entry.name.size() - suffix.size());
-            if (entry.IsFolder() && EndsWith(entry.name, suffix) &&
+            if (entry.IsFolder() && HasSuffix(entry.name, suffix) &&
                 std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
         }
@@ -145,7 +142,7 @@ void Execute(const RecoveryAction& action, DeletionFailures& failures) {
 std::string FolderOf(const Leftover& leftover) {
     if (leftover.place == Leftover::Place::Store) return leftover.name;
     for (const std::string suffix : {kFreshSuffix, kOldSuffix})
-        if (EndsWith(leftover.name, suffix)) return leftover.name.substr(0, leftover.name.size() - suffix.size());
+        if (HasSuffix(leftover.name, suffix)) return leftover.name.substr(0, leftover.name.size() - suffix.size());
     return leftover.name;
 }
 

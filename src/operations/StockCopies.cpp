@@ -11,15 +11,12 @@
 #include "platform/FileOps.h"
 #include "platform/Listing.h"
 #include "platform/Notices.h"
+#include "platform/Text.h"
 
 namespace {
 
 constexpr char kBuildingSuffix[] = ".vantrell-new";
 constexpr char kReplacedSuffix[] = ".vantrell-old";
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 std::string KeepingNotice(std::size_t car, std::size_t count) {
     return "Keeping a copy of stock car " + std::to_string(car) + " of " + std::to_string(count) + "...";
@@ -55,14 +52,14 @@ void TidyKeptCopy() {
     for (const ListedEntry& entry : ListEntries(base + "*.vantrell-*", Listing::Everything)) {
         if (!entry.IsFolder()) continue;
         std::string path = base + entry.name;
-        if (EndsWith(entry.name, kReplacedSuffix)) {
+        if (HasSuffix(entry.name, kReplacedSuffix)) {
             std::string copy = path.substr(0, path.size() - std::string(kReplacedSuffix).size());
             if (!FolderExists(copy)) {
                 RenameFolder(path, copy);
                 continue;
             }
         }
-        if (EndsWith(entry.name, kReplacedSuffix) || EndsWith(entry.name, kBuildingSuffix)) DeleteFolderTree(path);
+        if (HasSuffix(entry.name, kReplacedSuffix) || HasSuffix(entry.name, kBuildingSuffix)) DeleteFolderTree(path);
     }
 }
 

@@ -52,22 +52,21 @@ bool RunsUnderWine() {
     return wine;
 }
 
+ScopedFile OpenFolderToLookAt(const std::string& path) {
+    return ScopedFile(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
 // The path the system resolves `path` to, following every link on the way.
 // Empty for a link whose target is missing.
 std::string ResolvedPath(const std::string& path) {
-    ScopedFile file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ScopedFile file = OpenFolderToLookAt(path);
     if (!file.IsValid()) {
         DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
         throw SystemError("Could not tell whether this is a link:", path, code);
     }
     return FinalPath(file.get(), path);
-}
-
-ScopedFile OpenFolderToLookAt(const std::string& path) {
-    return ScopedFile(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 }  // namespace

@@ -42,3 +42,7 @@ std::string ParentFolder(const std::string& path) {
 }
 
 std::string EntryName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+bool HasSuffix(const std::string& name, const std::string& suffix) {
+    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}

@@ -21,6 +21,9 @@ std::string AsciiLower(std::string text);
 
 // The text as one line of a file: with CR LF after it.
 std::string Line(const std::string& text);
+// True when the name is `suffix` after at least one character of its own
+// (".vantrell-old" alone names no folder's copy).
+bool HasSuffix(const std::string& name, const std::string& suffix);
 // 0 to 9 only, whatever the locale.
 bool IsDigit(char c);
 // The folder path ending with exactly the one backslash it had or is given.

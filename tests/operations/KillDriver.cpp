@@ -261,11 +261,14 @@ void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& 
             std::printf("leftover: cardata\\%s\n", name.c_str());
             ++faults.leftovers;
         }
-    for (const std::string& name : EntriesIn(gGameDir + "cars\\"))
-        if (name.find(".vantrell-") != std::string::npos) {
-            std::printf("leftover: cars\\%s\n", name.c_str());
-            ++faults.leftovers;
-        }
+    auto countOurs = [&](const std::string& parent, const std::string& folder) {
+        for (const std::string& name : EntriesIn(parent + folder + "\\"))
+            if (name.find(".vantrell-") != std::string::npos) {
+                std::printf("leftover: %s\\%s\n", folder.c_str(), name.c_str());
+                ++faults.leftovers;
+            }
+    };
+    countOurs(gGameDir, "cars");
     for (int i = 1; i <= gAppliedPlaceholders.Count(); ++i) {
         const std::string& folder = gAppliedPlaceholders(i).Folder;
         std::string copy = gAppDir + "stockcars\\" + folder + "\\";
@@ -277,11 +280,7 @@ void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& 
             ++faults.mixed;
         }
     }
-    for (const std::string& name : EntriesIn(gAppDir + "stockcars\\"))
-        if (name.find(".vantrell-") != std::string::npos) {
-            std::printf("leftover: stockcars\\%s\n", name.c_str());
-            ++faults.leftovers;
-        }
+    countOurs(gAppDir, "stockcars");
     if (Exists(gAppDir + "stockcars.vantrell-new")) {
         std::printf("leftover: stockcars.vantrell-new\n");
         ++faults.leftovers;
