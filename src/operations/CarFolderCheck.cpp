@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 
 #include "database/CarDatabase.h"
 #include "database/DataFolder.h"
+#include "database/HeldStore.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderComparison.h"
 #include "operations/CarFolderRebuild.h"
@@ -14,6 +16,7 @@
 #include "operations/StockCopies.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/HeldFolder.h"
 #include "platform/Listing.h"
 #include "platform/Notices.h"
 #include "platform/ScopedHandles.h"
@@ -49,10 +52,38 @@ std::vector<FolderFile> FilesOf(const std::string& folder, Listing selection) {
     return files;
 }
 
+// The same, listed through the held folder `source` of the checker's own
+// (the kept copy's and the store's), whose files are then read through it.
+std::vector<FolderFile> FilesOf(const std::optional<HeldFolder>& folder, int source, Listing selection) {
+    std::vector<FolderFile> files;
+    if (!folder) return files;
+    for (const ListedEntry& entry : folder->List(selection)) {
+        if (entry.IsDotEntry()) continue;
+        files.push_back(
+            {entry.name, entry.IsFolder() ? 0 : entry.size, folder->Path() + entry.name, entry.IsFolder(), source});
+    }
+    return files;
+}
+
+// The folder `name` of `parent`, held; none when it is missing, as a store
+// folder whose car was removed by hand is: its files are then all extra.
+std::optional<HeldFolder> HoldIfThere(const HeldFolder& parent, const std::string& name) {
+    try {
+        return HoldStoreFolder(parent, name);
+    } catch (const SystemError& failure) {
+        if (failure.Code() == ERROR_FILE_NOT_FOUND || failure.Code() == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        throw;
+    }
+}
+
+// Which of the checker's held folders a listed file comes from.
+enum Source : int { kKeptCar, kStoreCar };
+
 class FolderChecker {
 public:
     explicit FolderChecker(const std::function<bool()>& keepGoing)
-        : keepGoing_(keepGoing), there_(kReadChunk), wanted_(kReadChunk) {}
+        : keepGoing_(keepGoing), store_(HoldCarStore()), kept_(HoldKeptCopy()), there_(kReadChunk),
+          wanted_(kReadChunk) {}
 
     FolderDifference Check(const PlaceholderEntry& record) {
         std::string game = GameCarFolder(record.Folder);
@@ -70,9 +101,10 @@ public:
             return difference;
         }
         // As a rebuild copies them: the ordinary files of each source folder.
+        Hold(record.Folder, gCars(record.CarIndex).DataFolder);
         std::vector<FolderFile> expected =
-            ExpectedFiles(FilesOf(KeptCarFolder(record.Folder), Listing::Ordinary),
-                          FilesOf(CarDataFolder(gCars(record.CarIndex).DataFolder), Listing::Ordinary), FoldName);
+            ExpectedFiles(FilesOf(sources_[kKeptCar], kKeptCar, Listing::Ordinary),
+                          FilesOf(sources_[kStoreCar], kStoreCar, Listing::Ordinary), FoldName);
         return Compare(expected, actual);
     }
 
@@ -80,7 +112,8 @@ public:
     FolderDifference CheckKeptCopy(const std::string& placeholder) {
         std::vector<FolderFile> actual;
         try {
-            actual = FilesOf(KeptCarFolder(placeholder), Listing::Everything);
+            Hold(placeholder, kStockDataFolder);
+            actual = FilesOf(sources_[kKeptCar], kKeptCar, Listing::Everything);
         } catch (const SystemError& failure) {
             FolderDifference difference;
             difference.unreadable = "cannot be read: " + SystemReason(failure.Code());
@@ -95,6 +128,17 @@ public:
 
 private:
     const std::function<bool()>& keepGoing_;
+    // Held for the whole check, so that no other program can swap either
+    // for a link meanwhile; their folders are held while one is compared.
+    HeldFolder store_, kept_;
+    std::optional<HeldFolder> sources_[2];
+
+    void Hold(const std::string& placeholder, const std::string& dataFolder) {
+        sources_[kKeptCar].reset();
+        sources_[kStoreCar].reset();
+        sources_[kKeptCar] = HoldIfThere(kept_, placeholder);
+        sources_[kStoreCar] = HoldIfThere(store_, dataFolder);
+    }
 
     FolderDifference Compare(const std::vector<FolderFile>& expected, const std::vector<FolderFile>& actual) {
         try {
@@ -114,9 +158,8 @@ private:
     // file is read once at most, and a file that differs early costs little.
     bool SameBytes(const FolderFile& wanted, const FolderFile& there) {
         KeepGoing();
-        ScopedFile found = OpenToRead(there.path);
-        if (!found.IsValid()) throw UnreadableGameFile{there.name, GetLastError()};
-        ScopedFile source = OpenToRead(wanted.path);
+        ScopedFile found = OpenFound(there);
+        ScopedFile source = Open(wanted);
         if (!source.IsValid()) ThrowLastError("Could not read", wanted.path);
         for (;;) {
             DWORD foundBytes = 0, sourceBytes = 0;
@@ -128,6 +171,24 @@ private:
             if (foundBytes == 0) return true;
             KeepGoing();
         }
+    }
+
+    // A file of Vantrell's own folders through the folder held for it, never
+    // through a link; one of the game's or the CD's by its path.
+    ScopedFile Open(const FolderFile& file) const {
+        if (file.source == FolderFile::kByPath) return OpenToRead(file.path);
+        return OpenSourceFile(*sources_[file.source], file.name, "read");
+    }
+
+    // A file of the folder being checked that cannot be read is a finding, not the check's end.
+    ScopedFile OpenFound(const FolderFile& there) const {
+        try {
+            ScopedFile found = Open(there);
+            if (found.IsValid()) return found;
+        } catch (const SystemError& failure) {
+            throw UnreadableGameFile{there.name, failure.Code()};
+        }
+        throw UnreadableGameFile{there.name, GetLastError()};
     }
 
     // Others may go on using the file meanwhile; the read changes nothing.

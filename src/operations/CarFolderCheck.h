@@ -23,7 +23,10 @@ struct CarFolderFinding {
 // let window events run; when it answers false the check stops and nothing is
 // returned. A folder (or a file in it) that cannot be read is a finding with
 // the system's reason; a CD or store file that cannot be read ends the check
-// with SystemError naming it.
+// with SystemError naming it. The store's and the kept copy's files are read
+// through their held folders (database/HeldStore.h): one that is a link, or
+// has another name, or lies in a folder swapped for a link, ends the check
+// with a refusal that says so, and nothing is read through it.
 std::optional<std::vector<CarFolderFinding>> CheckCarFolders(const std::function<bool()>& keepGoing);
 
 // Rebuilds the found placeholders' game folders for the cars their records

@@ -14,6 +14,10 @@ struct FolderFile {
     std::uint64_t size = 0;
     std::string path;     // where its bytes are read from
     bool folder = false;  // a subfolder, which no rebuild leaves in a car folder
+    // Whose folder it was listed from, in the reader's own numbering; read by
+    // `path` when kByPath.
+    static constexpr int kByPath = -1;
+    int source = kByPath;
 };
 
 // The key under which names are compared: Windows finds a file whatever the

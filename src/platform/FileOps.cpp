@@ -73,26 +73,6 @@ void DeleteEntryTree(const HeldFolder& parent, const std::string& name) {
     DeleteThroughHandle(folder.get(), "Could not remove the folder", path);
 }
 
-std::string LinkRefusal(const std::string& path) {
-    return "Could not copy \"" + path + "\":\r\nIt is a link. Vantrell copies nothing through a link.";
-}
-
-// The source file `name` of `from`, opened once and checked on that handle:
-// never a link, and never a file with another name (a hard link), which may
-// lie anywhere. The copy reads through this same handle.
-ScopedFile OpenCopySource(const HeldFolder& from, const std::string& name) {
-    std::string path = from.Path() + name;
-    ScopedFile file = OpenEntry(from, name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN);
-    if (!file.IsValid()) ThrowLastError("Could not open", path);
-    if (!from.Holds(file.get(), name)) throw std::runtime_error(LinkRefusal(path));
-    if (NameCount(file.get()) > 1)
-        throw std::runtime_error("Could not copy \"" + path +
-                                 "\":\r\nIt has more than one name (a hard link), and another name of it may be "
-                                 "anywhere. Vantrell copies no such file: replace it with a copy of its own.");
-    return file;
-}
-
 // A new copy: made with CREATE_NEW, so never a file or link that was there,
 // with normal attributes, whatever its source had (files from the CD come
 // read-only, and copies must stay writable and deletable).
@@ -133,7 +113,7 @@ void CopyFolderFiles(const std::string& source, const std::string& destination,
     HeldFolder from(source), to(destination);
     std::string entry = EntryForm(from.Path());
     if (!from.IsEntryOf(HeldFolder(ParentFolder(entry)), EntryName(entry)))
-        throw std::runtime_error(LinkRefusal(entry));
+        throw std::runtime_error(LinkRefusal(entry, "copy"));
     std::vector<ListedEntry> existing = to.List(Listing::EveryFile);
     std::vector<ListedEntry> files = from.List(Listing::Ordinary);
     EventGate events;
@@ -142,7 +122,7 @@ void CopyFolderFiles(const std::string& source, const std::string& destination,
         // Announced first: events that run now see the file being copied.
         if (beforeEachFile) beforeEachFile(name);
         events.LetThrough();
-        ScopedFile input = OpenCopySource(from, name);
+        ScopedFile input = OpenSourceFile(from, name, "copy");
         // A namesake goes first, in whatever spelling: the copy is a new file.
         for (const ListedEntry& old : existing)
             if (lstrcmpiA(old.name.c_str(), name.c_str()) == 0)

@@ -1,5 +1,7 @@
 #include "platform/HeldFolder.h"
 
+#include <stdexcept>
+
 #include "platform/Errors.h"
 #include "platform/FinalPath.h"
 #include "platform/Text.h"
@@ -91,4 +93,21 @@ void DeleteThroughHandle(HANDLE handle, const std::string& action, const std::st
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (!SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
         ThrowLastError(action, path);
+}
+
+std::string LinkRefusal(const std::string& path, const std::string& verb) {
+    return "Could not " + verb + " \"" + path + "\":\r\nIt is a link. Vantrell " + verb + "s nothing through a link.";
+}
+
+ScopedFile OpenSourceFile(const HeldFolder& from, const std::string& name, const std::string& verb) {
+    std::string path = from.Path() + name;
+    ScopedFile file = OpenEntry(from, name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!file.IsValid()) ThrowLastError("Could not open", path);
+    if (!from.Holds(file.get(), name)) throw std::runtime_error(LinkRefusal(path, verb));
+    if (NameCount(file.get()) > 1)
+        throw std::runtime_error("Could not " + verb + " \"" + path +
+                                 "\":\r\nIt has more than one name (a hard link), and another name of it may be "
+                                 "anywhere. Vantrell " + verb + "s no such file: replace it with a copy of its own.");
+    return file;
 }

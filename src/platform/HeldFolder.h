@@ -43,6 +43,14 @@ private:
 ScopedFile OpenEntry(const HeldFolder& folder, const std::string& name, DWORD access, DWORD share, DWORD creation,
                      DWORD flags);
 
+// The file `name` of `from`, opened to be read (by a copy: `verb` "copy")
+// and checked on that very handle: never a link, and never a file with
+// another name (a hard link), which may lie anywhere. Throws SystemError, or
+// a refusal that says which of the two it is.
+ScopedFile OpenSourceFile(const HeldFolder& from, const std::string& name, const std::string& verb);
+// The refusal of a link at `path`: "Could not <verb> ...: It is a link. ...".
+std::string LinkRefusal(const std::string& path, const std::string& verb);
+
 // The file's attributes through its handle; INVALID_FILE_ATTRIBUTES when the system cannot say.
 DWORD HandleAttributes(HANDLE file);
 // How many names the file has: more than one is a hard link, whose other names may be anywhere.

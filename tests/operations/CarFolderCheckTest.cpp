@@ -20,6 +20,7 @@
 #include "support/SampleGame.h"
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
+#include "support/UnixTools.h"
 #include "ui/frmStatus.h"
 
 using testing::ElementsAre;
@@ -172,6 +173,65 @@ TEST_F(CarFolderCheckTest, ACdFileThatCannotBeReadEndsTheCheckNamingIt) {
     }
     EXPECT_EQ(ShownNotice(), "");
 }
+
+// Another program makes a file or folder of Vantrell's own lead elsewhere,
+// to a copy of the very bytes the game folder holds: the check reads nothing
+// through it, and ends saying what it found instead of finding all well.
+struct LeadElsewhere {
+    const char* name;
+    std::function<void(const SampleGame&, const std::string& outside)> plant;
+    const char* refusal;
+};
+
+class LeadElsewhereTest : public CarFolderCheckTest, public testing::WithParamInterface<LeadElsewhere> {
+protected:
+    ~LeadElsewhereTest() override {
+        if (!UnixPath(outside.Path()).empty())
+            RunUnixCommand("find '" + UnixPath(sample.app) + "' -type l -delete", outside.Path());
+    }
+    TempFolder outside;
+};
+
+TEST_P(LeadElsewhereTest, EndsTheCheckWithTheReason) {
+    if (UnixPath(outside.Path()).empty()) GTEST_SKIP() << "the links are made on Wine's Unix side";
+    std::string copied = outside / "skin00.tga";
+    WriteFile(copied, ReadFile(sample.KeptCar("f50") + "\\skin00.tga"));
+    GetParam().plant(sample, outside.Path());
+    try {
+        Check();
+        FAIL() << "the check read through it";
+    } catch (const std::exception& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr(GetParam().refusal));
+    }
+    EXPECT_EQ(ShownNotice(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, LeadElsewhereTest,
+    testing::Values(
+        LeadElsewhere{"HardLinkedKeptFile",
+                      [](const SampleGame& s, const std::string& outside) {
+                          std::string skin = s.KeptCar("f50") + "\\skin00.tga";
+                          ASSERT_TRUE(DeleteFileA(skin.c_str()));
+                          ASSERT_TRUE(CreateHardLinkA(skin.c_str(), (outside + "skin00.tga").c_str(), nullptr));
+                      },
+                      "more than one name"},
+        LeadElsewhere{"LinkedKeptFile",
+                      [](const SampleGame& s, const std::string& outside) {
+                          std::string skin = s.KeptCar("f50") + "\\skin00.tga";
+                          ASSERT_TRUE(DeleteFileA(skin.c_str()));
+                          ASSERT_TRUE(RunUnixCommand(
+                              "ln -s '" + UnixPath(outside + "skin00.tga") + "' '" + UnixPath(skin) + "'", outside));
+                      },
+                      "It is a link"},
+        LeadElsewhere{"KeptFolderSwappedForALink",
+                      [](const SampleGame& s, const std::string& outside) {
+                          std::string kept = s.KeptCar("f50");
+                          ASSERT_TRUE(MoveFileExA(kept.c_str(), (outside + "f50").c_str(), 0));
+                          ASSERT_TRUE(MakeFolderLink(kept, outside + "f50", outside));
+                      },
+                      "is a link to another folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Without the CD the check compares with the kept copy and asks nothing; only
 // a placeholder without a copy needs the CD, with the same prompt as Apply.
