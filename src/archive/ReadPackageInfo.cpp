@@ -1,25 +1,38 @@
 #include <windows.h>
 
+#include <optional>
+
 #include "archive/LibarchiveReader.h"
 #include "archive/PackageInfo.h"
+#include "archive/RarComment.h"
 #include "platform/Errors.h"
 #include "platform/ScopedHandles.h"
 
 namespace {
 
+// Reads on from where the file stands until `bytes` holds `size` bytes or the file ends.
+void ReadOn(HANDLE file, std::string& bytes, std::size_t size, const std::string& path) {
+    std::size_t had = bytes.size();
+    bytes.resize(size);
+    DWORD got = 0;
+    if (size > had && !ReadFile(file, bytes.data() + had, static_cast<DWORD>(size - had), &got, nullptr))
+        ThrowLastError("Could not read", path);
+    bytes.resize(had + got);
+}
+
 // The file's last kPackageTailSize bytes, or all of it when it is shorter, and
-// its first bytes, where a RAR or 7z archive has its signature.
+// its first bytes, where a RAR or 7z archive has its signature, and a RAR
+// archive its comment.
 std::string ReadHeadAndTail(const std::string& path, std::string& head) {
     ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) ThrowLastError("Could not open", path);
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file.get(), &length)) ThrowLastError("Could not read", path);
-    head.assign(kLibarchiveSignatureSize, '\0');
+    head.clear();
+    ReadOn(file.get(), head, kLibarchiveSignatureSize, path);
+    if (IsRarSignature(head)) ReadOn(file.get(), head, kRarCommentHeadSize, path);
     DWORD got = 0;
-    if (!ReadFile(file.get(), head.data(), static_cast<DWORD>(head.size()), &got, nullptr))
-        ThrowLastError("Could not read", path);
-    head.resize(got);
     LONGLONG count = std::min<LONGLONG>(length.QuadPart, kPackageTailSize);
     LARGE_INTEGER start{};
     start.QuadPart = length.QuadPart - count;
@@ -33,11 +46,16 @@ std::string ReadHeadAndTail(const std::string& path, std::string& head) {
 
 }  // namespace
 
-// A RAR or 7z archive has no ZIP comment, so no info block: the user is asked,
-// and the extraction says whether the archive can be read.
+// A RAR or 7z archive has no ZIP comment: a RAR archive's own comment may hold
+// the info block; else the user is asked, and the extraction says whether
+// the archive can be read.
 PackageInfo ReadPackageInfo(const std::string& path) {
     std::string head;
     PackageInfo info = ParsePackageTail(ReadHeadAndTail(path, head));
-    if (info.outcome == PackageOutcome::Corrupt && IsLibarchiveSignature(head)) info.outcome = PackageOutcome::NoInfo;
+    if (info.outcome != PackageOutcome::Corrupt || !IsLibarchiveSignature(head)) return info;
+    std::optional<RarComment> comment = FindRarComment(head);
+    std::optional<std::string> text = comment ? AnsiComment(*comment) : std::nullopt;
+    if (text) return ParsePackageComment(*text);
+    info.outcome = PackageOutcome::NoInfo;
     return info;
 }

@@ -1,5 +1,7 @@
 #include "ArchiveTestFiles.h"
 
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,3 +173,37 @@ WesternCodePages::WesternCodePages(int oem) {
 }
 
 WesternCodePages::~WesternCodePages() { UseCodePages({}); }
+
+std::string Little(uint64_t value, int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+std::string Vint(uint64_t value) {
+    std::string bytes;
+    for (; value >= 0x80; value >>= 7) bytes += static_cast<char>(value | 0x80);
+    return bytes + static_cast<char>(value);
+}
+
+uint32_t Crc(const std::string& bytes) {
+    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+namespace {
+
+std::string Rar4Block(uint8_t type, uint16_t flags, const std::string& body) {
+    std::string block = Little(type, 1) + Little(flags, 2) + Little(7 + body.size(), 2) + body;
+    return Little(Crc(block) & 0xffff, 2) + block;
+}
+
+}  // namespace
+
+std::string Rar4WithStoredComment(const std::string& comment) {
+    std::string sub = Little(comment.size(), 4) + Little(comment.size(), 4) + Little(2, 1) + Little(Crc(comment), 4) +
+                      Little(0, 4) + Little(29, 1) + Little(0x30, 1) + Little(3, 2) + Little(0, 4) + "CMT";
+    std::string file = Little(2, 4) + Little(2, 4) + Little(2, 1) + Little(Crc("hi"), 4) + Little(0x00210000, 4) +
+                       Little(29, 1) + Little(0x30, 1) + Little(5, 2) + Little(0x20, 4) + "a.txt";
+    return std::string("Rar!\x1a\x07\x00", 7) + Rar4Block(0x73, 0, std::string(6, '\0')) +
+           Rar4Block(0x7a, 0x8000, sub) + comment + Rar4Block(0x74, 0x8000, file) + "hi" + Rar4Block(0x7b, 0x4000, "");
+}

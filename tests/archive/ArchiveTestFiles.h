@@ -1,5 +1,6 @@
 #pragma once
 // Files for the windows-free archive tests, which run natively and under Wine.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ std::string ReadWhole(const std::string& path);
 void WriteWhole(const std::string& path, const std::string& content);
 // A fixture made by tests/fixtures/make-fixtures, as a path of this platform.
 std::string Fixture(const std::string& name);
+
+// Numbers as RAR writes them: little-endian, and RAR 5's of variable length.
+std::string Little(uint64_t value, int count);
+std::string Vint(uint64_t value);
+uint32_t Crc(const std::string& bytes);
+// A RAR 4 archive whose comment is stored as it is, then one stored file, as
+// RAR 3 and 4 write them: no archiver in Debian writes RAR, and RAR packs
+// comments only when they are long.
+std::string Rar4WithStoredComment(const std::string& comment);
 
 // Code page 932's rules (Japanese) in place of the system's while it lives:
 // lead bytes 0x81 to 0x9F and 0xE0 to 0xFC.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ArchiveTestFiles.h"
 #include "archive/PackageInfo.h"
 #include "platform/Errors.h"
 #include "support/TempFolder.h"
@@ -17,6 +18,21 @@ TEST(ReadPackageInfo, ReadsRealPackages) {
     EXPECT_EQ(harbour.base, "911t");
     EXPECT_EQ(ReadPackageInfo(FixturePath("addon\\Night Runner.zip")).outcome, PackageOutcome::NoInfo);
     EXPECT_EQ(ReadPackageInfo(FixturePath("addon\\text.vtz")).outcome, PackageOutcome::Corrupt);
+}
+
+// A RAR archive has no ZIP comment; its own comment holds the info block.
+TEST(ReadPackageInfo, ARarCommentWithAnInfoBlockIsOne) {
+    TempFolder temp;
+    WriteFile(temp / "falcon.rar",
+              Rar4WithStoredComment("[vantrell-1]\r\nFalcon GT Rally\r\nAnn\r\nf50\r\n"));
+    PackageInfo falcon = ReadPackageInfo(temp / "falcon.rar");
+    EXPECT_EQ(falcon.outcome, PackageOutcome::Info);
+    EXPECT_EQ(falcon.carName, "Falcon GT Rally");
+    EXPECT_EQ(falcon.base, "f50");
+    // A comment without one, and no comment at all.
+    EXPECT_EQ(ReadPackageInfo(FixturePath("rar_subblock.rar")).outcome, PackageOutcome::NoInfo);
+    EXPECT_EQ(ReadPackageInfo(FixturePath("rar5_stored.rar")).outcome, PackageOutcome::NoInfo);
+    EXPECT_TRUE(DeleteFileA((temp / "falcon.rar").c_str()));
 }
 
 TEST(ReadPackageInfo, LooksOnlyAtTheFilesEndAndClosesIt) {

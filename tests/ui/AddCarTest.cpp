@@ -14,6 +14,7 @@
 #include "game/GameInstall.h"
 #include "game/StockCars.h"
 #include "operations/Journal.h"
+#include "../archive/ArchiveTestFiles.h"
 #include "support/FakeHost.h"
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
@@ -531,6 +532,21 @@ TEST_F(AddCarTest, RarAnd7zPackagesAreAddedThroughTheCarInformationDialog) {
         EXPECT_THAT(notices.texts, Contains("Extraction complete."));
     }
     EXPECT_EQ(gCars.Count(), carsBefore + static_cast<int>(std::size(cases)));
+}
+
+// A RAR package whose own comment holds the info block is added as a ZIP
+// package with one is: without a question.
+TEST_F(AddCarTest, ARarPackageWhoseCommentHoldsTheInfoBlockAsksNothing) {
+    TempFolder downloads;
+    host.pickedFile = downloads / "Rally.rar";
+    WriteFile(host.pickedFile, Rar4WithStoredComment("[vantrell-1]\r\nFalcon GT Rally\r\nAnn\r\nf50\r\n"));
+    EXPECT_TRUE(AddCar(MainWindowHandle()));
+    EXPECT_THAT(host.asked, IsEmpty());
+    ASSERT_EQ(gCars.Count(), carsBefore + 1);
+    EXPECT_EQ(gCars(gCars.Count()).Name, "Falcon GT Rally");
+    EXPECT_EQ(gCars(gCars.Count()).Author, "Ann");
+    EXPECT_EQ(gCars(gCars.Count()).Base, "f50");
+    EXPECT_EQ(FilesIn(gAppDir + "cardata\\" + gCars(gCars.Count()).DataFolder), std::vector<std::string>{"a.txt"});
 }
 
 // The names of the files in the folder as the user sees them, whatever the ANSI code page.
