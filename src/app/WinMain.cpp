@@ -7,6 +7,7 @@
 #include "app/mMain.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "ui/CommandRunner.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "platform/Listing.h"
 #include "platform/Text.h"
 #include "platform/cRegistry.h"
+#include "ui/CommandRunner.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMain.h"
 #include "ui/frmStatus.h"

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
@@ -102,6 +104,35 @@ void LoadCarDatabase() {
 }
 
 void LoadCarList() { gCars = ReadCarList(); }
+
+void UseTables(OneBasedTable<CarEntry> cars, OneBasedTable<PlaceholderEntry> chosen,
+               OneBasedTable<PlaceholderEntry> applied) {
+    gCars = std::move(cars);
+    gPlaceholders = std::move(chosen);
+    gAppliedPlaceholders = std::move(applied);
+}
+
+bool ChooseCar(int placeholder, short car) {
+    if (gPlaceholders(placeholder).CarIndex == car) return false;
+    gPlaceholders(placeholder).CarIndex = car;
+    return true;
+}
+
+void RecordAppliedCar(int placeholder, short car) {
+    OneBasedTable<PlaceholderEntry> applied = gAppliedPlaceholders;
+    applied(placeholder).CarIndex = car;
+    ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(applied));
+    gAppliedPlaceholders = std::move(applied);
+}
+
+AppliedCarUnknown::AppliedCarUnknown(int placeholder)
+    : placeholder_(placeholder), recorded_(gAppliedPlaceholders(placeholder).CarIndex) {
+    gAppliedPlaceholders(placeholder).CarIndex = 0;
+}
+
+AppliedCarUnknown::~AppliedCarUnknown() {
+    if (!known_) gAppliedPlaceholders(placeholder_).CarIndex = recorded_;
+}
 
 bool HasPendingChanges() {
     for (int i = 1; i <= gPlaceholders.Count(); ++i)

@@ -32,6 +32,33 @@ void GenerateCarDatabase(const std::string& stockCarsFolder, const DatabaseFiles
 void LoadCarDatabase();
 // Fills gCars afresh from the car list file; throws DatabaseError likewise.
 void LoadCarList();
+// The tables as a change that was written to disk left them.
+void UseTables(OneBasedTable<CarEntry> cars, OneBasedTable<PlaceholderEntry> chosen,
+               OneBasedTable<PlaceholderEntry> applied);
+// The player chose `car` for the placeholder, to be applied; false when it already was.
+bool ChooseCar(int placeholder, short car);
+// The placeholder's game folder holds `car` now: the assignment file says so
+// first (written whole, in one step), then the table. The one writer of the
+// assignment file after generation and removal. Throws SystemError naming the file.
+void RecordAppliedCar(int placeholder, short car);
+// While a rebuild that start-up finishes runs, what the placeholder's folder
+// holds is not known, so a rebuild planned meanwhile starts from nothing; if
+// the rebuild fails (no RecordAppliedCar came), the record is as the file on
+// disk still has it, so a retry plans the same.
+class AppliedCarUnknown {
+public:
+    explicit AppliedCarUnknown(int placeholder);
+    ~AppliedCarUnknown();
+    AppliedCarUnknown(const AppliedCarUnknown&) = delete;
+    AppliedCarUnknown& operator=(const AppliedCarUnknown&) = delete;
+    // The rebuild recorded what the folder holds now.
+    void Known() { known_ = true; }
+
+private:
+    int placeholder_;
+    short recorded_;
+    bool known_ = false;
+};
 // True when some placeholder's chosen car differs from the applied one.
 bool HasPendingChanges();
 // The number of the first placeholder in gPlaceholders with this folder; 0 when none has it.

@@ -152,7 +152,7 @@ void SwapIn(const Folders& folders, std::optional<short> from, short car) {
 }  // namespace
 
 void RebuildCarFolder(int i, short car) {
-    PlaceholderEntry& applied = gAppliedPlaceholders(i);
+    const PlaceholderEntry& applied = gAppliedPlaceholders(i);
     Folders folders(applied.Folder);
     std::optional<short> from;
     if (applied.CarIndex >= 1 && applied.CarIndex <= gCars.Count()) from = applied.CarIndex;
@@ -171,8 +171,7 @@ void RebuildCarFolder(int i, short car) {
     BuildFreshFolder(folders, car);
     ShowStatus("Deleting old car files...");
     SwapIn(folders, from, car);
-    applied.CarIndex = car;
-    ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(gAppliedPlaceholders));
+    RecordAppliedCar(i, car);
     DeleteFolderTreeIfThere(folders.old);
 }
 

@@ -39,9 +39,7 @@ void RemoveAddonCar(int car) {
     if (FolderGoesWithCar(folder, cars)) commit.removedStoreFolders.push_back(folder);
 
     WriteDatabaseChange(commit);
-    gCars = cars;
-    gPlaceholders = chosen;
-    gAppliedPlaceholders = applied;
+    UseTables(std::move(cars), std::move(chosen), std::move(applied));
     // A folder that cannot go now is listed for the next starts, so the
     // journal can go: kept, the next change would write over it.
     std::optional<std::string> failure;

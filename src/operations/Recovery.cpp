@@ -88,23 +88,16 @@ RecoveryFacts GatherFacts(std::optional<JournalEntry> journal, bool databaseGene
 
 void RecordCar(const std::string& placeholder, short car) {
     int i = PlaceholderIndex(placeholder);
-    gPlaceholders(i).CarIndex = gAppliedPlaceholders(i).CarIndex = car;
-    ReplaceFileContent(gAppDir + kAssignmentFile, AssignmentFileText(gAppliedPlaceholders));
+    RecordAppliedCar(i, car);
+    ChooseCar(i, car);
 }
 
 void RebuildFolder(const std::string& placeholder, short car) {
     int i = PlaceholderIndex(placeholder);
-    gPlaceholders(i).CarIndex = car;
-    // What the folder holds is not known; a rebuild that fails leaves the
-    // record as the file on disk still has it, so a retry plans the same.
-    short recorded = gAppliedPlaceholders(i).CarIndex;
-    gAppliedPlaceholders(i).CarIndex = 0;
-    try {
-        RebuildCarFolder(i, car);
-    } catch (...) {
-        gAppliedPlaceholders(i).CarIndex = recorded;
-        throw;
-    }
+    ChooseCar(i, car);
+    AppliedCarUnknown unknown(i);
+    RebuildCarFolder(i, car);
+    unknown.Known();
 }
 
 // The folders whose deletion failed, each once, with the failure's text.

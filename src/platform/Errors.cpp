@@ -1,7 +1,5 @@
 #include "platform/Errors.h"
 
-#include "platform/Host.h"
-
 std::string SystemReason(DWORD code) {
     char* buffer = nullptr;
     DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -19,10 +17,6 @@ SystemError::SystemError(const std::string& action, const std::string& path, DWO
 
 void ThrowLastError(const std::string& action, const std::string& path) {
     throw SystemError(action, path, GetLastError());
-}
-
-void ReportFailure(HWND owner, const std::string& doing, const std::exception& failure) {
-    Ask(owner, FailureText(doing, failure), "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::string FailureText(const std::string& doing, const std::exception& failure) {

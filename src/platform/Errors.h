@@ -1,6 +1,6 @@
 #pragma once
 // Failures that reach the user: each names what was being done, the file and
-// the system's reason, and is shown in one place (ReportFailure).
+// the system's reason; the windows show them (ui/CommandRunner.h).
 #include <windows.h>
 #include <stdexcept>
 #include <string>
@@ -21,7 +21,5 @@ private:
 // Throws SystemError for GetLastError().
 [[noreturn]] void ThrowLastError(const std::string& action, const std::string& path);
 
-// Ends a command that failed: one message box titled "Error" that says what was
-// being done and why it failed (FailureText).
-void ReportFailure(HWND owner, const std::string& doing, const std::exception& failure);
+// What was being done, then why it failed.
 std::string FailureText(const std::string& doing, const std::exception& failure);

@@ -12,7 +12,6 @@
 #include "ui/KeyboardLink.h"
 #include "ui/Layout.h"
 #include "ui/MeasuredText.h"
-#include "ui/mExternal.h"
 
 namespace {
 
@@ -153,7 +152,7 @@ void frmAbout::PlaceCreditLine(HWND start, HWND end) {
     }
 }
 
-void frmAbout::OpenMailLink() { ShellOpen(std::string("mailto:") + kAuthorAddress + "?subject=Vantrell", ""); }
+void frmAbout::OpenMailLink() { TheHost().ShellOpen(std::string("mailto:") + kAuthorAddress + "?subject=Vantrell", ""); }
 
 bool frmAbout::IsOverName(POINT point) const {
     RECT name = PlaceInParent(lblName_);

@@ -10,7 +10,7 @@
 #include "platform/Host.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
-#include "ui/mExternal.h"
+#include "ui/ListControls.h"
 
 namespace {
 

@@ -12,10 +12,11 @@
 #include "operations/CarFolderComparison.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "ui/CommandRunner.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
 #include "ui/frmStatus.h"
-#include "ui/mExternal.h"
+#include "ui/ListControls.h"
 
 namespace {
 

@@ -19,16 +19,22 @@
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/AddCar.h"
+#include "ui/CarChoice.h"
+#include "ui/CellTips.h"
+#include "ui/CommandRunner.h"
 #include "ui/Form.h"
+#include "ui/HoverLink.h"
 #include "ui/KeyboardLink.h"
 #include "ui/Layout.h"
 #include "ui/MeasuredText.h"
 #include "ui/PackageHandOff.h"
+#include "ui/PackageQueue.h"
+#include "ui/SystemMenu.h"
 #include "ui/frmAbout.h"
 #include "ui/frmCheckCars.h"
 #include "ui/frmRemoveCars.h"
 #include "ui/frmStatus.h"
-#include "ui/mExternal.h"
+#include "ui/ListControls.h"
 
 namespace {
 
@@ -62,58 +68,10 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 // Posted to add the packages that waited, once nothing else runs.
 constexpr UINT kAddWaitingPackages = WM_APP + 1;
 
-// The paths in a dropped file list; the list is released.
-std::vector<std::string> DroppedFiles(HDROP drop) {
-    static const auto query = LateBound<decltype(&DragQueryFileA)>("shell32.dll", "DragQueryFileA");
-    static const auto finish = LateBound<decltype(&DragFinish)>("shell32.dll", "DragFinish");
-    if (!query || !finish) ThrowLastError("Could not read the dropped files with", "shell32.dll");
-    std::vector<std::string> files;
-    UINT count = query(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        std::string file(query(drop, i, nullptr, 0) + 1, '\0');
-        file.resize(query(drop, i, file.data(), static_cast<UINT>(file.size())));
-        files.push_back(file);
-    }
-    finish(drop);
-    return files;
-}
-
-// What DragAcceptFiles does, without loading the shell's library at start.
-void AcceptDroppedFiles(HWND window, bool accept) {
-    LONG_PTR style = GetWindowLongPtrA(window, GWL_EXSTYLE);
-    SetWindowLongPtrA(window, GWL_EXSTYLE, accept ? style | WS_EX_ACCEPTFILES : style & ~WS_EX_ACCEPTFILES);
-}
-
-// The car's entry in the drop-down: its name, and its author when there is one.
-std::string ChoiceText(const CarEntry& car) {
-    std::size_t first = car.Author.find_first_not_of(' ');
-    return first == std::string::npos ? car.Name : car.Name + " (" + car.Author + ")";
-}
-
-// The open list shows every entry whole: it is as wide as the longest, with
-// room for its scroll bar, and never narrower than the box.
-void WidenDroppedListToLongestEntry(HWND box, HFONT font) {
-    int widest = 0;
-    auto count = SendMessageA(box, CB_GETCOUNT, 0, 0);
-    for (LRESULT entry = 0; entry < count; ++entry) {
-        std::string text(static_cast<std::size_t>(SendMessageA(box, CB_GETLBTEXTLEN, entry, 0)) + 1, '\0');
-        text.resize(static_cast<std::size_t>(
-            SendMessageA(box, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text.data()))));
-        widest = std::max(widest, static_cast<int>(TextExtent(box, font, text).cx));
-    }
-    RECT place;
-    GetWindowRect(box, &place);
-    int margins = GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
-    SendMessageA(box, CB_SETDROPPEDWIDTH, std::max(widest + margins, static_cast<int>(place.right - place.left)), 0);
-}
-
-LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
-LRESULT CALLBACK ListPointerProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form);
-
-class frmMain final : public WindowMessageHandler, public Form {
+class frmMain final : public Form {
 public:
     explicit frmMain(int dpi) : Form(dpi) {}
-    ~frmMain() override {
+    ~frmMain() {
         if (window_) DestroyWindow(window_);
     }
 
@@ -124,10 +82,7 @@ public:
     void RefreshCarChoices();
     void AddPackagesAfter(const std::vector<std::string>& first);
 
-    LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void PointerOver(HWND control);
-    void PointerOverList(POINT point);
 
 private:
     HWND AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText);
@@ -137,22 +92,15 @@ private:
     int PlaceholderOfRow(int row) const;
     std::string RowText(int row) const;
     void CarChosen();
-    void SetLinkUnderlined(bool underlined);
     void PlaceLinkAfterInfoText();
-    void AddCellTips();
-    std::string CutCellText() const;
     void OnCommand(int id, int code);
+    bool OnSystemCommand(WPARAM command);
     void RunCommand(const std::string& failureText, const std::function<void()>& command);
     void SetCommandsEnabled(bool enabled);
     bool MayClose();
     void Close();
-    void FilesDropped(HDROP drop);
-    bool PackagesHandedOver(const COPYDATASTRUCT& data);
-    void Receive(const std::vector<std::string>& paths);
-    bool AnythingWaits() const;
     void AddWaitingPackages();
     void TellPackagesNotAdded();
-    void ComeToFront();
     void ShowAbout();
     void RemoveCars();
     void CheckCarFolders();
@@ -165,16 +113,12 @@ private:
     HWND lblTitle_ = nullptr, lblInfo0_ = nullptr, lblInfo2_ = nullptr, lblOstrelLink_ = nullptr, imgLeft_ = nullptr;
     Font titleFont_, textFont_, linkUnderlinedFont_;
     ScopedGdiObject<HBITMAP> picture_;
-    HWND tips_ = nullptr;
-    int tipRow_ = -1, tipColumn_ = -1;  // the list cell under the pointer
-    std::string tipText_;
-    bool linkUnderlined_ = false;
+    CellTips cellTips_;
+    HoverLink link_;
     bool choicesOpen_ = false;  // the drop-down was enabled by a first row selection
-    bool busy_ = false;         // a command is running
-    // Packages dropped or handed over by a second start, in the order they
-    // came, until no command runs and no window of ours is modal.
-    std::vector<std::string> waiting_;
-    std::vector<std::string> refused_;  // why the others that came with them do not wait
+    CommandRunner commands_;
+    HWND focusBeforeCommand_ = nullptr;
+    PackageQueue packages_;
     std::string programFolder_;  // the one a second start looks for
 };
 
@@ -184,6 +128,9 @@ void frmMain::Load() {
     InitCommonControls();
     CreateFormWindow(this, {kClassName, "Vantrell", kStyle, kExStyle, kClientWidthTwips, kClientHeightTwips, "VANTRELL"},
                      nullptr);
+    packages_.Attach(window_, kAddWaitingPackages);
+    commands_ = CommandRunner(window_, [this](bool enabled) { SetCommandsEnabled(enabled); },
+                              [this] { packages_.RemindWhenAnythingWaits(); });
     picture_ = ScopedGdiObject<HBITMAP>(static_cast<HBITMAP>(
         LoadImageA(GetModuleHandleA(nullptr), "IMGLEFT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 
@@ -221,17 +168,16 @@ void frmMain::Load() {
     // link, and lblInfo0 draws around it, not over it.
     SetWindowPos(lblOstrelLink_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowLongA(lblInfo0_, GWL_STYLE, GetWindowLongA(lblInfo0_, GWL_STYLE) | WS_CLIPSIBLINGS);
-    for (HWND label : {lblInfo0_, lblInfo2_, lblOstrelLink_})
-        SetWindowSubclass(label, LabelProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    link_.Attach(lblOstrelLink_, textFont_.get(), linkUnderlinedFont_.get(), {lblInfo0_, lblInfo2_});
     PlaceLinkAfterInfoText();
     MakeKeyboardLink(lblOstrelLink_);
 
     AddListColumns(lv_, kColumns, dpi_);
-    AddCellTips();
+    cellTips_.Attach(window_, lv_);
 
     FlattenColumnHeaders(lv_);
     EnableFullRowSelect(lv_);
-    AddSystemMenuEntries(window_, this);
+    AddSystemMenuEntries(window_);
     AcceptDroppedFiles(window_, true);
     programFolder_ = gAppDir;
     ListenForPackages(window_, programFolder_);
@@ -256,50 +202,6 @@ void frmMain::PlaceLinkAfterInfoText() {
     POINT place = PlaceAfterText(lblInfo0_, lblOstrelLink_);
     if (place.x + (link.right - link.left) > info.right) place = POINT{info.left, place.y + link.bottom - link.top};
     SetWindowPos(lblOstrelLink_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// A cell too narrow for its text shows the whole text in a tooltip; the
-// columns keep their widths.
-void frmMain::AddCellTips() {
-    tips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
-                            0, 0, window_, nullptr, GetModuleHandleA(nullptr), nullptr);
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(lv_);
-    tool.lpszText = LPSTR_TEXTCALLBACKA;
-    SendMessageA(tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    SetWindowSubclass(lv_, ListPointerProc, 0, reinterpret_cast<DWORD_PTR>(this));
-}
-
-// A new cell under the pointer: the tip shown for the last one goes, and the
-// next one asks for the new cell's text.
-void frmMain::PointerOverList(POINT point) {
-    LVHITTESTINFO hit{};
-    hit.pt = point;
-    SendMessageA(lv_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-    int row = (hit.flags & LVHT_ONITEM) ? hit.iItem : -1, column = row < 0 ? -1 : hit.iSubItem;
-    if (row == tipRow_ && column == tipColumn_) return;
-    tipRow_ = row;
-    tipColumn_ = column;
-    SendMessageA(tips_, TTM_POP, 0, 0);
-}
-
-// The text of the cell under the pointer when its column cuts it; empty otherwise.
-std::string frmMain::CutCellText() const {
-    if (tipRow_ < 0) return {};
-    char text[MAX_PATH];
-    LVITEMA item{};
-    item.iSubItem = tipColumn_;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    int length = static_cast<int>(SendMessageA(lv_, LVM_GETITEMTEXTA, tipRow_, reinterpret_cast<LPARAM>(&item)));
-    auto width = static_cast<int>(SendMessageA(lv_, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
-    auto column = static_cast<int>(SendMessageA(lv_, LVM_GETCOLUMNWIDTH, tipColumn_, 0));
-    // The list leaves a margin on either side of a cell's text.
-    int margins = 4 * GetSystemMetrics(SM_CXEDGE) + 4;
-    return width + margins > column ? std::string(text, length) : std::string();
 }
 
 // The list redraws once, not after every row it is given.
@@ -344,19 +246,8 @@ std::string frmMain::RowText(int row) const {
 
 void frmMain::FillCarChoices(int row) {
     choicesOpen_ = true;
-    if (!busy_) EnableWindow(cboCar_, TRUE);
-    SendMessageA(cboCar_, CB_RESETCONTENT, 0, 0);
-    std::string base = RowText(row);
-    for (int k = 1; k <= gCars.Count(); ++k) {
-        if (gCars(k).Base != base) continue;
-        AddComboEntry(cboCar_, ChoiceText(gCars(k)), k);
-    }
-    // The entry of the car the placeholder holds; none when no entry carries it.
-    int held = gPlaceholders(PlaceholderOfRow(row)).CarIndex;
-    auto count = SendMessageA(cboCar_, CB_GETCOUNT, 0, 0);
-    for (LRESULT entry = 0; entry < count; ++entry)
-        if (SendMessageA(cboCar_, CB_GETITEMDATA, entry, 0) == held) SendMessageA(cboCar_, CB_SETCURSEL, entry, 0);
-    WidenDroppedListToLongestEntry(cboCar_, textFont_.get());
+    if (!commands_.Busy()) EnableWindow(cboCar_, TRUE);
+    FillCarChoiceBox(cboCar_, textFont_.get(), RowText(row), gPlaceholders(PlaceholderOfRow(row)).CarIndex);
 }
 
 void frmMain::RefreshCarChoices() {
@@ -365,85 +256,38 @@ void frmMain::RefreshCarChoices() {
 }
 
 // The packages of a start-up come before those that arrived while it ran.
-// They meet the same checks: another program may start this one too.
 void frmMain::AddPackagesAfter(const std::vector<std::string>& first) {
-    ArrivingPackages arriving = SortArrivingPackages(first, waiting_.size());
-    waiting_.insert(waiting_.begin(), arriving.taken.begin(), arriving.taken.end());
-    refused_.insert(refused_.begin(), arriving.refusals.begin(), arriving.refusals.end());
+    packages_.AddFirst(first);
     AddWaitingPackages();
 }
 
-void frmMain::FilesDropped(HDROP drop) {
-    std::vector<std::string> files = DroppedFiles(drop);
-    ComeToFront();
-    Receive(files);
-}
-
-// A second start's packages (or none: it only wants the window in front).
-bool frmMain::PackagesHandedOver(const COPYDATASTRUCT& data) {
-    std::optional<std::vector<std::string>> packages = PackageListFromMessage(data);
-    if (!packages) return false;
-    ComeToFront();
-    Receive(*packages);
-    return true;
-}
-
-// Packages are never refused for being early: they wait for the running
-// command (or the start-up's About box) and are then added in turn. Not
-// here: a second start waits for the answer to its message.
-void frmMain::Receive(const std::vector<std::string>& paths) {
-    ArrivingPackages arriving = SortArrivingPackages(paths, waiting_.size());
-    waiting_.insert(waiting_.end(), arriving.taken.begin(), arriving.taken.end());
-    refused_.insert(refused_.end(), arriving.refusals.begin(), arriving.refusals.end());
-    if (AnythingWaits()) PostMessageA(window_, kAddWaitingPackages, 0, 0);
-}
-
-bool frmMain::AnythingWaits() const { return !waiting_.empty() || !refused_.empty(); }
-
 // Each package in turn, as if picked in Add Car's file dialog.
 void frmMain::AddWaitingPackages() {
-    if (busy_ || !IsWindowEnabled(window_) || !AnythingWaits()) return;
-    std::vector<std::string> packages = std::exchange(waiting_, {}), refusals = std::exchange(refused_, {});
-    RunCommand("Adding the car failed.", [this, &packages, &refusals] {
-        if (AddPackages(window_, packages, refusals)) RefreshCarChoices();
+    if (commands_.Busy() || !IsWindowEnabled(window_) || !packages_.AnythingWaits()) return;
+    PackageQueue::Taken taken = packages_.Take();
+    RunCommand("Adding the car failed.", [this, &taken] {
+        if (AddPackages(window_, taken.packages, taken.refusals)) RefreshCarChoices();
     });
 }
 
 // Packages that arrived while the player was closing the window are named,
 // not dropped unseen.
 void frmMain::TellPackagesNotAdded() {
-    if (!AnythingWaits()) return;
-    std::string text;
-    if (!waiting_.empty()) {
-        text = "Vantrell was closed before it could add these packages; open them again to add them:";
-        for (const std::string& package : waiting_) text += "\r\n\"" + package + "\"";
-    }
-    for (const std::string& refusal : refused_) text += (text.empty() ? "" : "\r\n\r\n") + refusal;
-    Ask(window_, text, "Add Car", MB_OK | MB_ICONEXCLAMATION);
+    if (packages_.AnythingWaits()) Ask(window_, packages_.NotAddedText(), "Add Car", MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The window the player works with: the main one, or the dialog open over it.
-void frmMain::ComeToFront() {
-    HWND active = GetLastActivePopup(window_);
-    if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);
-    SetForegroundWindow(active ? active : window_);
-}
-
-// The system menu's own entries, all in this one place: each runs as a command.
-LRESULT frmMain::HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SYSCOMMAND && wParam == kAboutCommand) {
+// The system menu's own entries, all in this one place: each runs as a
+// command. False for the system's entries.
+bool frmMain::OnSystemCommand(WPARAM command) {
+    if (command == kAboutCommand)
         ShowAbout();
-        return 1;
-    }
-    if (message == WM_SYSCOMMAND && wParam == kRemoveCarsCommand) {
+    else if (command == kRemoveCarsCommand)
         RemoveCars();
-        return 0;
-    }
-    if (message == WM_SYSCOMMAND && wParam == kCheckCarsCommand) {
+    else if (command == kCheckCarsCommand)
         CheckCarFolders();
-        return 0;
-    }
-    return CallPreviousProcedure(window, message, wParam, lParam);
+    else
+        return false;
+    return true;
 }
 
 void frmMain::ShowAbout() {
@@ -477,53 +321,30 @@ void frmMain::CarChosen() {
     }
     if (entry == CB_ERR) return;
     auto car = static_cast<short>(SendMessageA(cboCar_, CB_GETITEMDATA, entry, 0));
-    PlaceholderEntry& placeholder = gPlaceholders(PlaceholderOfRow(row));
-    if (placeholder.CarIndex == car) return;
-    placeholder.CarIndex = car;
-    ShowRowCar(row, car);
-}
-
-void frmMain::PointerOver(HWND control) {
-    if (control == lblOstrelLink_)
-        SetLinkUnderlined(true);
-    else if (control == window_ || control == lblInfo0_ || control == lblInfo2_)
-        SetLinkUnderlined(false);
-}
-
-void frmMain::SetLinkUnderlined(bool underlined) {
-    if (linkUnderlined_ == underlined) return;
-    linkUnderlined_ = underlined;
-    HFONT font = underlined ? linkUnderlinedFont_.get() : textFont_.get();
-    SendMessageA(lblOstrelLink_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (ChooseCar(PlaceholderOfRow(row), car)) ShowRowCar(row, car);
 }
 
 // A command runs alone: while it lets window events through, the controls and
 // the close box start nothing, and a failure ends it with one message.
 void frmMain::RunCommand(const std::string& failureText, const std::function<void()>& command) {
-    if (busy_) return;
-    busy_ = true;
-    HWND focus = GetFocus();
-    if (focus && IsChild(window_, focus)) GiveFocusBackLater(focus);
-    SetCommandsEnabled(false);
-    try {
-        command();
-    } catch (const std::exception& failure) {
-        HideStatus();
-        ReportFailure(window_, failureText, failure);
-    }
-    SetCommandsEnabled(true);
-    busy_ = false;
-    if (focus && IsWindowEnabled(focus) && GetActiveWindow() == window_) SetFocus(focus);
-    if (AnythingWaits()) PostMessageA(window_, kAddWaitingPackages, 0, 0);
+    commands_.Run(failureText, command);
 }
 
+// The control that had the focus when a command began has it again when the
+// command ends, if it can take it.
 void frmMain::SetCommandsEnabled(bool enabled) {
+    if (!enabled) {
+        focusBeforeCommand_ = GetFocus();
+        if (focusBeforeCommand_ && IsChild(window_, focusBeforeCommand_)) GiveFocusBackLater(focusBeforeCommand_);
+    }
     for (HWND control : {lv_, cmdRun_, cmdAddCar_, cmdApply_, cmdClose_}) EnableWindow(control, enabled);
     EnableWindow(cboCar_, enabled && choicesOpen_);
     for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand, kCheckCarsCommand, kAboutCommand})
         EnableMenuItem(GetSystemMenu(window_, FALSE), entry, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     // The pointer shows that nothing can be dropped while a command runs.
     AcceptDroppedFiles(window_, enabled);
+    if (enabled && focusBeforeCommand_ && IsWindowEnabled(focusBeforeCommand_) && GetActiveWindow() == window_)
+        SetFocus(focusBeforeCommand_);
 }
 
 // True when the window may go: pending changes were applied or dropped.
@@ -541,11 +362,7 @@ bool frmMain::MayClose() {
     return mayClose;
 }
 
-// The window gets its own procedure back before it goes.
-void frmMain::Close() {
-    UnhookWindow(window_);
-    DestroyWindow(window_);
-}
+void frmMain::Close() { DestroyWindow(window_); }
 
 void frmMain::OnCommand(int id, int code) {
     switch (id) {
@@ -553,7 +370,7 @@ void frmMain::OnCommand(int id, int code) {
             if (code == CBN_SELCHANGE) CarChosen();
             break;
         case kMainLink:
-            if (code == STN_CLICKED) ShellOpen(kWebAddress, "");
+            if (code == STN_CLICKED) TheHost().ShellOpen(kWebAddress, "");
             break;
         case kMainRun:
             if (code == BN_CLICKED) RunCommand("Applying changes failed; the game was not started.", RunGame);
@@ -598,13 +415,12 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
+        case WM_SYSCOMMAND:
+            // About answers 1, as the entry always did.
+            if (OnSystemCommand(wParam)) return wParam == kAboutCommand;
+            break;
         case WM_NOTIFY: {
-            auto* header = reinterpret_cast<NMHDR*>(lParam);
-            if (header->hwndFrom == tips_ && header->code == TTN_GETDISPINFOA) {
-                tipText_ = CutCellText();
-                reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = tipText_.data();
-                return 0;
-            }
+            if (cellTips_.Notified(lParam)) return 0;
             auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
             if (change->hdr.hwndFrom == lv_ && change->hdr.code == LVN_ITEMCHANGED &&
                 (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
@@ -629,7 +445,7 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Paint();
             return 0;
         case WM_MOUSEMOVE:
-            PointerOver(window_);
+            link_.PointerOver(window_);
             return 0;
         case DM_GETDEFID: {
             // Enter presses the button that has the focus, as in a dialog.
@@ -639,10 +455,10 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_DROPFILES:
-            FilesDropped(reinterpret_cast<HDROP>(wParam));
+            packages_.FilesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_COPYDATA:
-            return PackagesHandedOver(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+            return packages_.HandedOver(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case kAddWaitingPackages:
             AddWaitingPackages();
             return 0;
@@ -668,17 +484,6 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
     }
     return DefWindowProcA(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
-    if (message == WM_MOUSEMOVE) reinterpret_cast<frmMain*>(form)->PointerOver(label);
-    return DefSubclassProc(label, message, wParam, lParam);
-}
-
-LRESULT CALLBACK ListPointerProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR form) {
-    if (message == WM_MOUSEMOVE)
-        reinterpret_cast<frmMain*>(form)->PointerOverList(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    return DefSubclassProc(list, message, wParam, lParam);
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 #include "operations/CarStoreRemoval.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "ui/CommandRunner.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
-#include "ui/mExternal.h"
+#include "ui/ListControls.h"
 
 namespace {
 

@@ -20,7 +20,8 @@
 #include "ui/frmAbout.h"
 #include "ui/frmMain.h"
 #include "ui/frmStatus.h"
-#include "ui/mExternal.h"
+#include "ui/AboutDriver.h"
+#include "ui/SystemMenu.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -411,6 +412,9 @@ TEST_F(MainWindowTest, TheLinkIsReachedAndOpenedByKeyboard) {
     EXPECT_EQ(host.shellCalls[1].target, "https://vantrell.example/cars/");
 }
 
+HWND gAboutOwner = nullptr;
+bool gOwnerEnabled = true;
+
 void CALLBACK ClickAboutBoxAway(HWND, UINT, UINT_PTR, DWORD) {
     HWND box = OwnWindowWithCaption("About...");
     if (!box || !IsWindowVisible(box)) return;
@@ -442,6 +446,50 @@ TEST_F(MainWindowTest, AControlHasTheFocusAfterTheAboutBox) {
     KillTimer(nullptr, timer);
     EXPECT_EQ(GetFocus(), Control(kMainApply));
     EXPECT_TRUE(host.shellCalls.empty());
+}
+
+// The About entry of the window menu shows the box over the window, which
+// takes no input meanwhile, and answers 1; the window's other entries and
+// messages are the system's.
+TEST_F(MainWindowTest, TheAboutEntryShowsTheBoxModallyOverTheWindowAndAnswers1) {
+    RunWindowStage(96);
+    HWND window = MainWindowHandle();
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND box = OwnWindowWithCaption("About...");
+        if (!box || !IsWindowVisible(box)) return;
+        gAboutOwner = GetWindow(box, GW_OWNER);
+        gOwnerEnabled = IsWindowEnabled(gAboutOwner);
+        ClickAboutBoxAway(nullptr, 0, 0, 0);
+    });
+    gAboutOwner = nullptr;
+    EXPECT_EQ(SendMessageA(window, WM_SYSCOMMAND, kAboutCommand, 0), 1);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(gAboutOwner, window);
+    EXPECT_FALSE(gOwnerEnabled);
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_EQ(OwnWindowWithCaption("About..."), nullptr);
+    // Entries the window does not know go to the system: an unknown one does nothing.
+    EXPECT_EQ(SendMessageA(window, WM_SYSCOMMAND, kAboutCommand + 3, 0), 0);
+    EXPECT_TRUE(host.asked.empty());
+}
+
+// A failure while the About box is shown (the shell cannot open the mail
+// link) ends that command with one box that says so; the window stays.
+TEST_F(MainWindowTest, AFailureWhileTheAboutBoxIsShownIsToldInOneBox) {
+    FailingShellHost failing;
+    RunWindowStage(96);
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND box = OwnWindowWithCaption("About...");
+        if (box && IsWindowVisible(box)) PostClick(box, InsideLabel(box, kAboutName));
+    });
+    SendMessageA(MainWindowHandle(), WM_SYSCOMMAND, kAboutCommand, 0);
+    KillTimer(nullptr, timer);
+    ASSERT_EQ(failing.asked.size(), 1u);
+    EXPECT_EQ(failing.asked[0].title, "Error");
+    EXPECT_EQ(failing.asked[0].text, "The About box could not be shown.\r\n\r\nno shell");
+    EXPECT_EQ(failing.asked[0].owner, MainWindowHandle());
+    EXPECT_EQ(OwnWindowWithCaption("About..."), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(MainWindowHandle()));
 }
 
 struct ChoiceCase {
@@ -652,16 +700,6 @@ void AskToClose(CloseBy how) {
     }
 }
 
-// The main window's procedure at the moment it is destroyed.
-WNDPROC gProcedureAtDestroy = nullptr;
-
-LRESULT CALLBACK WatchDestroy(int code, WPARAM wParam, LPARAM lParam) {
-    auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_DESTROY && call->hwnd == MainWindowHandle())
-        gProcedureAtDestroy = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(call->hwnd, GWLP_WNDPROC));
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 struct CloseCase {
     const char* name;
     CloseBy how;
@@ -680,18 +718,8 @@ TEST_P(CloseTest, ClosingAsksOnlyAboutPendingChanges) {
     if (given.pending) gPlaceholders(2).CarIndex = 4;
     host.answers.assign(given.answers.begin(), given.answers.end());
 
-    gProcedureAtDestroy = nullptr;
-    HHOOK watch = SetWindowsHookExA(WH_CALLWNDPROC, WatchDestroy, nullptr, GetCurrentThreadId());
     for (std::size_t attempt = 0; attempt < std::max<std::size_t>(1, given.answers.size()); ++attempt)
         AskToClose(given.how);
-    UnhookWindowsHookEx(watch);
-    // A cancelled close keeps the subclassing; a completed one removes it first.
-    if (given.closes) {
-        EXPECT_NE(gProcedureAtDestroy, nullptr);
-        EXPECT_NE(gProcedureAtDestroy, &SubclassProc);
-    } else {
-        EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)), &SubclassProc);
-    }
 
     EXPECT_EQ(host.asked.size(), given.answers.size());
     for (const AskedMessage& asked : host.asked) {
@@ -736,7 +764,6 @@ TEST_F(MainWindowTest, ACancelledShutdownLeavesVantrellRunning) {
     EXPECT_TRUE(IsWindow(window));
     EXPECT_EQ(MainWindowHandle(), window);
     EXPECT_FALSE(QuitPosted());
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)), &SubclassProc);
     EXPECT_TRUE(HasPendingChanges());
 
     host.answers = {IDCANCEL};

@@ -1,8 +1,6 @@
-#include "ui/mExternal.h"
+#include "ui/ListControls.h"
 
 #include <commctrl.h>
-
-#include "platform/Host.h"
 
 void FlattenColumnHeaders(HWND list) {
     auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
@@ -45,8 +43,4 @@ LPARAM ListRowData(HWND list, int row) {
 void AddComboEntry(HWND combo, const std::string& text, LPARAM data) {
     LRESULT entry = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(entry), data);
-}
-
-void ShellOpen(const std::string& target, const std::string& workingFolder) {
-    TheHost().ShellOpen(target, workingFolder);
 }
