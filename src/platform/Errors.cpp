@@ -1,6 +1,7 @@
 #include "platform/Errors.h"
 
 #include "platform/Host.h"
+#include "platform/Unicode.h"
 
 std::string SystemReason(DWORD code) {
     char* buffer = nullptr;
@@ -21,10 +22,19 @@ void ThrowLastError(const std::string& action, const std::string& path) {
     throw SystemError(action, path, GetLastError());
 }
 
+void ThrowLastPackageError(const std::string& action, const std::string& package) {
+    throw PackageFailure(action + " \"" + package + "\":\r\n" + Utf8FromAnsi(SystemReason(GetLastError())));
+}
+
 void ReportFailure(HWND owner, const std::string& doing, const std::exception& failure) {
     Ask(owner, FailureText(doing, failure), "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::string FailureText(const std::string& doing, const std::exception& failure) {
     return doing + "\r\n\r\n" + failure.what();
+}
+
+std::string Utf8FailureText(const std::string& doing, const std::exception& failure) {
+    bool utf8 = dynamic_cast<const PackageFailure*>(&failure) != nullptr;
+    return doing + "\r\n\r\n" + (utf8 ? std::string(failure.what()) : Utf8FromAnsi(failure.what()));
 }

@@ -18,6 +18,7 @@
 #include "operations/Apply.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "platform/Unicode.h"
 #include "ui/AddCar.h"
 #include "ui/Form.h"
 #include "ui/KeyboardLink.h"
@@ -62,17 +63,17 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 // Posted to add the packages that waited, once nothing else runs.
 constexpr UINT kAddWaitingPackages = WM_APP + 1;
 
-// The paths in a dropped file list; the list is released.
+// The paths in a dropped file list, in UTF-8 and whole at any length; the list is released.
 std::vector<std::string> DroppedFiles(HDROP drop) {
-    static const auto query = LateBound<decltype(&DragQueryFileA)>("shell32.dll", "DragQueryFileA");
+    static const auto query = LateBound<decltype(&DragQueryFileW)>("shell32.dll", "DragQueryFileW");
     static const auto finish = LateBound<decltype(&DragFinish)>("shell32.dll", "DragFinish");
     if (!query || !finish) ThrowLastError("Could not read the dropped files with", "shell32.dll");
     std::vector<std::string> files;
     UINT count = query(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        std::string file(query(drop, i, nullptr, 0) + 1, '\0');
+        std::wstring file(query(drop, i, nullptr, 0) + 1, L'\0');
         file.resize(query(drop, i, file.data(), static_cast<UINT>(file.size())));
-        files.push_back(file);
+        files.push_back(Utf8ForShowing(file));
     }
     finish(drop);
     return files;
@@ -419,7 +420,7 @@ void frmMain::TellPackagesNotAdded() {
         for (const std::string& package : waiting_) text += "\r\n\"" + package + "\"";
     }
     for (const std::string& refusal : refused_) text += (text.empty() ? "" : "\r\n\r\n") + refusal;
-    Ask(window_, text, "Add Car", MB_OK | MB_ICONEXCLAMATION);
+    AskUtf8(window_, text, "Add Car", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The window the player works with: the main one, or the dialog open over it.
