@@ -32,6 +32,9 @@ public:
         std::fprintf(stderr, "unexpected question: %s\n", text.c_str());
         return IDCANCEL;
     }
+    int AskUtf8(HWND owner, const std::string& text, const std::string& title, UINT style) override {
+        return Ask(owner, text, title, style);
+    }
     [[noreturn]] void EndProgramAtOnce() override { ExitProcess(1); }
     double SecondsOfDay() override { return 0; }
     ULONGLONG Milliseconds() override {
@@ -43,7 +46,7 @@ public:
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchEvent(msg);
     }
     void ShellOpen(const std::string&, const std::string&) override {}
-    BOOL OpenFileDialog(OPENFILENAMEA*) override { return FALSE; }
+    BOOL OpenFileDialog(OPENFILENAMEW*) override { return FALSE; }
     DWORD ShellRunAs(const std::string&, const std::string&, const std::string&) override { return ERROR_CANCELLED; }
     bool RunsElevated() override { return false; }
     DWORD ProbeFileCreation(const std::string&, const std::string&) override { return 0; }

@@ -5,6 +5,7 @@
 
 #include "platform/Host.h"
 #include "platform/ScopedHandles.h"
+#include "platform/Unicode.h"
 #include "ui/PackageHandOff.h"
 
 namespace {
@@ -71,12 +72,12 @@ bool HandOver(HWND window, const std::vector<std::string>& packages) {
 
 void TellNotHandedOver(const std::string& programFolder, const std::string& why,
                        const std::vector<std::string>& packages) {
-    std::string text = "Vantrell is already running from \"" + programFolder + "\", but " + why;
+    std::string text = "Vantrell is already running from \"" + Utf8FromAnsi(programFolder) + "\", but " + why;
     if (!packages.empty()) {
         text += "\r\n\r\nThese packages were not added; open them again once its window is up:";
         for (const std::string& package : packages) text += "\r\n\"" + package + "\"";
     }
-    Ask(nullptr, text, "Vantrell", MB_OK | MB_ICONEXCLAMATION);
+    AskUtf8(nullptr, text, "Vantrell", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace

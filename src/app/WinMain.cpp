@@ -28,7 +28,7 @@ void LoadLibrariesFromSystemFolderOnly() {
 // A start that hands its packages to the running copy still says which words
 // it could not use, and why it did not rebuild the database when asked to.
 void TellRefusals(const StartupArguments& arguments) {
-    for (const std::string& refusal : arguments.refusals) Ask(nullptr, refusal, "Add Car", MB_OK | MB_ICONEXCLAMATION);
+    for (const std::string& refusal : arguments.refusals) AskUtf8(nullptr, refusal, "Add Car", MB_OK | MB_ICONEXCLAMATION);
     if (arguments.config)
         Ask(nullptr,
             "Vantrell is already running, so it did not rebuild its database (-config). Close Vantrell, then start "

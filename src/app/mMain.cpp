@@ -14,6 +14,7 @@
 #include "platform/Host.h"
 #include "platform/Listing.h"
 #include "platform/Text.h"
+#include "platform/Unicode.h"
 #include "platform/cRegistry.h"
 #include "ui/CommandRunner.h"
 #include "ui/frmAbout.h"
@@ -73,13 +74,8 @@ void TellKeptCopyFailed(const std::exception& failure) {
 std::vector<std::string> PackagesNamedIn(const std::vector<std::string>& words) {
     std::vector<std::string> packages;
     // A folder or a missing path is passed on too: adding it refuses it with a message that names it.
-    for (const std::string& word : words) {
-        if (word.empty()) continue;  // "" names nothing to refuse
-        DWORD length = GetFullPathNameA(word.c_str(), 0, nullptr, nullptr);
-        std::string path(length, '\0');
-        path.resize(GetFullPathNameA(word.c_str(), length, path.data(), nullptr));
-        packages.push_back(path);
-    }
+    for (const std::string& word : words)
+        if (!word.empty()) packages.push_back(FullPath(word));  // "" names nothing to refuse
     return packages;
 }
 
@@ -117,13 +113,13 @@ void Main(const std::string& exeFolder, const StartupArguments& arguments) {
         }
     }
     for (const std::string& refusal : arguments.refusals)
-        Ask(MainWindowHandle(), refusal, "Add Car", MB_OK | MB_ICONEXCLAMATION);
+        AskUtf8(MainWindowHandle(), refusal, "Add Car", MB_OK | MB_ICONEXCLAMATION);
     AddPackagesToMainWindow(packages);
 }
 
 int RunMessageLoop() {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         DispatchEvent(msg);
         // A failure no command caught ends the program with its message (WinMain).
         RethrowMainWindowFailure();

@@ -7,7 +7,8 @@
 
 struct StartupArguments;
 
-// The words as full paths: the packages that start-up adds once the main window is up.
+// The words as full paths (UTF-8, of any length): the packages that start-up
+// adds once the main window is up.
 std::vector<std::string> PackagesNamedIn(const std::vector<std::string>& words);
 
 // The whole start-up: registry, the offer to restart as administrator when a

@@ -1,7 +1,9 @@
 #pragma once
 // Where the ZIP engine reads archives and writes files. The program uses the
-// Win32 ANSI calls, the native build POSIX; each failure comes back as the
-// system's own reason, so the engine can print it next to the file's name.
+// Win32 calls (an archive's path is UTF-8, as a package may lie in any folder;
+// the files it writes are named in the ANSI code page), the native build POSIX;
+// each failure comes back as the system's own reason, so the engine can print
+// it next to the file's name.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

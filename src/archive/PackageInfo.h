@@ -34,6 +34,7 @@ PackageInfo ParsePackageComment(std::string_view comment);
 bool VersionReadsAsOne(std::string_view version);
 
 // Reads the last bytes of the package file and parses them (a RAR or 7z
-// archive, known by its first bytes, is NoInfo); the file is closed again on return. Throws SystemError naming the file when it cannot be read.
+// archive, known by its first bytes, is NoInfo); the file is closed again on
+// return. `path` is UTF-8. Throws PackageFailure naming the file when it cannot be read.
 // (Windows build only.)
 PackageInfo ReadPackageInfo(const std::string& path);

@@ -7,6 +7,7 @@
 #include "archive/RarComment.h"
 #include "platform/Errors.h"
 #include "platform/ScopedHandles.h"
+#include "platform/Unicode.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ void ReadOn(HANDLE file, std::string& bytes, std::size_t size, const std::string
     bytes.resize(size);
     DWORD got = 0;
     if (size > had && !ReadFile(file, bytes.data() + had, static_cast<DWORD>(size - had), &got, nullptr))
-        ThrowLastError("Could not read", path);
+        ThrowLastPackageError("Could not read", path);
     bytes.resize(had + got);
 }
 
@@ -24,11 +25,11 @@ void ReadOn(HANDLE file, std::string& bytes, std::size_t size, const std::string
 // its first bytes, where a RAR or 7z archive has its signature, and a RAR
 // archive its comment.
 std::string ReadHeadAndTail(const std::string& path, std::string& head) {
-    ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    ScopedFile file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) ThrowLastError("Could not open", path);
+    if (!file.IsValid()) ThrowLastPackageError("Could not open", path);
     LARGE_INTEGER length{};
-    if (!GetFileSizeEx(file.get(), &length)) ThrowLastError("Could not read", path);
+    if (!GetFileSizeEx(file.get(), &length)) ThrowLastPackageError("Could not read", path);
     head.clear();
     ReadOn(file.get(), head, kLibarchiveSignatureSize, path);
     if (IsRarSignature(head)) ReadOn(file.get(), head, kRarCommentHeadSize, path);
@@ -36,10 +37,10 @@ std::string ReadHeadAndTail(const std::string& path, std::string& head) {
     LONGLONG count = std::min<LONGLONG>(length.QuadPart, kPackageTailSize);
     LARGE_INTEGER start{};
     start.QuadPart = length.QuadPart - count;
-    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) ThrowLastError("Could not read", path);
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) ThrowLastPackageError("Could not read", path);
     std::string tail(static_cast<std::size_t>(count), '\0');
     if (count > 0 && !ReadFile(file.get(), tail.data(), static_cast<DWORD>(count), &got, nullptr))
-        ThrowLastError("Could not read", path);
+        ThrowLastPackageError("Could not read", path);
     tail.resize(got);
     return tail;
 }

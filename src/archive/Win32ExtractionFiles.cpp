@@ -1,4 +1,6 @@
-// The engine's files in the program: Win32 ANSI calls, the system's own reasons.
+// The engine's files in the program: the archive opened by its UTF-8 path
+// through the wide calls, at any length; the files written by the ANSI calls,
+// whose names the game reads; the system's own reasons.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "platform/FileSteps.h"
 #include "platform/NewFile.h"
 #include "platform/ScopedHandles.h"
+#include "platform/Unicode.h"
 
 namespace {
 
@@ -93,7 +96,7 @@ class Win32Files final : public ExtractionFiles {
 public:
     char Separator() const override { return '\\'; }
     std::unique_ptr<ArchiveSource> OpenArchive(const std::string& path, std::string& reason) override {
-        ScopedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        ScopedFile file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         LARGE_INTEGER size;
         if (!file.IsValid() || !GetFileSizeEx(file.get(), &size)) {
@@ -138,26 +141,9 @@ std::u16string OemText(std::string_view oem) {
     return text;
 }
 
+// Without best fit a character missing from the code page is reported, never a look-alike.
 bool AnsiText(std::u16string_view text, std::string& ansi) {
-    ansi.clear();
-    if (text.empty()) return true;
-    auto wide = reinterpret_cast<const wchar_t*>(text.data());
-    int length = static_cast<int>(text.size());
-    // Without best fit a character missing from the code page becomes the default
-    // character and is reported, never a look-alike. A UTF-8 code page has every
-    // character and takes no default character.
-    bool utf8 = GetACP() == CP_UTF8;
-    DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    BOOL usedDefault = FALSE;
-    BOOL* used = utf8 ? nullptr : &usedDefault;
-    int size = WideCharToMultiByte(CP_ACP, flags, wide, length, nullptr, 0, nullptr, used);
-    if (size <= 0) {
-        ansi.assign(text.size(), '?');
-        return false;
-    }
-    ansi.resize(static_cast<size_t>(size));
-    WideCharToMultiByte(CP_ACP, flags, wide, length, ansi.data(), size, nullptr, used);
-    return !usedDefault;
+    return AnsiFromWide(std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size()), ansi);
 }
 
 }  // namespace

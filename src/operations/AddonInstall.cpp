@@ -22,17 +22,20 @@
 #include "platform/Host.h"
 #include "platform/Notices.h"
 #include "platform/TextFile.h"
+#include "platform/Unicode.h"
 
 namespace {
 
 constexpr size_t kShownProblems = 10;
 
-// The package and what the extractor reported as wrong, for the failure message.
+// The package and what the extractor reported as wrong, for the failure
+// message: UTF-8, as the package's path is.
 std::string ExtractionFailure(const std::string& package, const std::vector<std::string>& problems) {
     std::string text = "\"" + package + "\" could not be extracted";
     if (problems.empty()) return text + ".";
     text += ":";
-    for (size_t i = 0; i < problems.size() && i < kShownProblems; ++i) text += "\r\n" + problems[i];
+    for (size_t i = 0; i < problems.size() && i < kShownProblems; ++i)
+        text += "\r\n" + Utf8FromAnsiQuoting(problems[i], package);
     if (problems.size() > kShownProblems)
         text += "\r\n...and " + std::to_string(problems.size() - kShownProblems) + " more.";
     return text;
@@ -170,7 +173,7 @@ void AddonInstall::FailExtraction(const std::string& package) {
     ShowStatus("Car adding failed.");
     PauseOneSecond();
     HideStatus();
-    throw std::runtime_error(ExtractionFailure(package, cUZ->Problems()));
+    throw PackageFailure(ExtractionFailure(package, cUZ->Problems()));
 }
 
 // The cars of the list on disk, so that a car that another copy of the

@@ -12,9 +12,10 @@ struct NewCar {
     std::string base;
 };
 
-// Extracts `package` into a new car store folder and adds `car` to the car
-// list (and so to gCars), telling its steps in the status notice. Every failure
-// throws, naming the package or the path and the reason; a package that is not
-// wholly extracted is one, with what the extractor found wrong. A car that is
-// not added leaves nothing behind, and the notice is hidden.
+// Extracts `package` (its path in UTF-8) into a new car store folder and adds
+// `car` to the car list (and so to gCars), telling its steps in the status
+// notice. Every failure throws, naming the package (a PackageFailure, in
+// UTF-8) or the path and the reason; a package that is not wholly extracted is
+// one, with what the extractor found wrong. A car that is not added leaves
+// nothing behind, and the notice is hidden.
 void InstallAddon(const std::string& package, const NewCar& car);

@@ -1,5 +1,7 @@
 #include "platform/Errors.h"
 
+#include "platform/Unicode.h"
+
 std::string SystemReason(DWORD code) {
     char* buffer = nullptr;
     DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -19,6 +21,15 @@ void ThrowLastError(const std::string& action, const std::string& path) {
     throw SystemError(action, path, GetLastError());
 }
 
+void ThrowLastPackageError(const std::string& action, const std::string& package) {
+    throw PackageFailure(action + " \"" + package + "\":\r\n" + Utf8FromAnsi(SystemReason(GetLastError())));
+}
+
 std::string FailureText(const std::string& doing, const std::exception& failure) {
     return doing + "\r\n\r\n" + failure.what();
+}
+
+std::string Utf8FailureText(const std::string& doing, const std::exception& failure) {
+    bool utf8 = dynamic_cast<const PackageFailure*>(&failure) != nullptr;
+    return doing + "\r\n\r\n" + (utf8 ? std::string(failure.what()) : Utf8FromAnsi(failure.what()));
 }

@@ -21,5 +21,18 @@ private:
 // Throws SystemError for GetLastError().
 [[noreturn]] void ThrowLastError(const std::string& action, const std::string& path);
 
+// A failure that names a package, which may lie in any folder: what() is
+// UTF-8, where every other failure's text is in the ANSI code page.
+class PackageFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// Throws PackageFailure for GetLastError(), worded as SystemError words it;
+// `package` is UTF-8.
+[[noreturn]] void ThrowLastPackageError(const std::string& action, const std::string& package);
+
 // What was being done, then why it failed.
 std::string FailureText(const std::string& doing, const std::exception& failure);
+// The same in UTF-8, for a message that names a package: `doing` is UTF-8,
+// and so becomes any failure's text.
+std::string Utf8FailureText(const std::string& doing, const std::exception& failure);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ScopedHandles.h"
+#include "platform/Unicode.h"
 
 namespace {
 
@@ -12,6 +13,9 @@ class RealHost final : public Host {
 public:
     int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override {
         return MessageBoxA(owner, text.c_str(), title.c_str(), style);
+    }
+    int AskUtf8(HWND owner, const std::string& text, const std::string& title, UINT style) override {
+        return MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), style);
     }
     [[noreturn]] void EndProgramAtOnce() override { ExitProcess(0); }
     double SecondsOfDay() override {
@@ -22,7 +26,7 @@ public:
     ULONGLONG Milliseconds() override { return GetTickCount64(); }
     void PumpEvents() override {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 // Keep the quit for the main loop that owns it.
                 PostQuitMessage(static_cast<int>(msg.wParam));
@@ -36,23 +40,25 @@ public:
         if (execute) execute(nullptr, "open", target.c_str(), "", workingFolder.c_str(), SW_SHOWDEFAULT);
     }
     // Without the dialog's library, as with any other failure of the dialog, nothing is chosen.
-    BOOL OpenFileDialog(OPENFILENAMEA* request) override {
-        static const auto open = LateBound<decltype(&GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    BOOL OpenFileDialog(OPENFILENAMEW* request) override {
+        static const auto open = LateBound<decltype(&GetOpenFileNameW)>("comdlg32.dll", "GetOpenFileNameW");
         return open && open(request);
     }
     DWORD LogicalDrives() override { return GetLogicalDrives(); }
     UINT DriveType(const std::string& root) override { return GetDriveTypeA(root.c_str()); }
     DWORD ShellRunAs(const std::string& program, const std::string& parameters,
                      const std::string& workingFolder) override {
-        SHELLEXECUTEINFOA request{};
+        std::wstring file = WideFromAnsi(program), words = WideFromUtf8(parameters),
+                     folder = WideFromAnsi(workingFolder);
+        SHELLEXECUTEINFOW request{};
         request.cbSize = sizeof request;
         request.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-        request.lpVerb = "runas";
-        request.lpFile = program.c_str();
-        request.lpParameters = parameters.c_str();
-        request.lpDirectory = workingFolder.c_str();
+        request.lpVerb = L"runas";
+        request.lpFile = file.c_str();
+        request.lpParameters = words.c_str();
+        request.lpDirectory = folder.c_str();
         request.nShow = SW_SHOWNORMAL;
-        static const auto execute = LateBound<decltype(&ShellExecuteExA)>("shell32.dll", "ShellExecuteExA");
+        static const auto execute = LateBound<decltype(&ShellExecuteExW)>("shell32.dll", "ShellExecuteExW");
         return execute && execute(&request) ? 0 : GetLastError();
     }
     bool RunsElevated() override {
@@ -115,9 +121,9 @@ DWORD CreateAndRemoveFileIn(const std::string& folder, const std::string& namePr
 
 void DispatchEvent(MSG& msg) {
     HWND active = GetActiveWindow();
-    if (active && IsDialogMessageA(active, &msg)) return;
+    if (active && IsDialogMessageW(active, &msg)) return;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 bool MillisecondsPassedSince(ULONGLONG start, ULONGLONG milliseconds) {

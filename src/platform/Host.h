@@ -12,6 +12,9 @@ public:
     virtual ~Host() = default;
     // A modal message box; answers IDOK, IDYES, ... as MessageBoxA does.
     virtual int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) = 0;
+    // The same for a text in UTF-8, one that names a package (which may lie in
+    // any folder): shown by MessageBoxW.
+    virtual int AskUtf8(HWND owner, const std::string& text, const std::string& title, UINT style) = 0;
     // Ends the process at once: no window's closing handler runs.
     [[noreturn]] virtual void EndProgramAtOnce() = 0;
     // Seconds since midnight, as a fraction: a seed, never a measure of time.
@@ -23,10 +26,10 @@ public:
     virtual void PumpEvents() = 0;
     // ShellExecuteA with the verb "open".
     virtual void ShellOpen(const std::string& target, const std::string& workingFolder) = 0;
-    // ShellExecuteExA with the verb "runas": starts the program as administrator
-    // after the system's consent prompt. Answers 0 once the new process has
-    // been asked for, else the system's error code (ERROR_CANCELLED when the
-    // user declined the prompt).
+    // ShellExecuteExW with the verb "runas": starts the program as administrator
+    // after the system's consent prompt; `parameters` are UTF-8 (they name
+    // packages). Answers 0 once the new process has been asked for, else the
+    // system's error code (ERROR_CANCELLED when the user declined the prompt).
     virtual DWORD ShellRunAs(const std::string& program, const std::string& parameters,
                              const std::string& workingFolder) = 0;
     // Whether this process already has administrator rights.
@@ -35,8 +38,8 @@ public:
     // with `namePrefix`, and removes it again; answers 0, or the system's error
     // code for what failed.
     virtual DWORD ProbeFileCreation(const std::string& folder, const std::string& namePrefix) = 0;
-    // GetOpenFileNameA.
-    virtual BOOL OpenFileDialog(OPENFILENAMEA* request) = 0;
+    // GetOpenFileNameW.
+    virtual BOOL OpenFileDialog(OPENFILENAMEW* request) = 0;
     // GetLogicalDrives: bit 0 is A:, bit 1 B:, and so on.
     virtual DWORD LogicalDrives() = 0;
     // GetDriveTypeA of a drive's root, such as E:\.
@@ -53,6 +56,9 @@ Host& RealHost();
 // Short forms for the callers.
 inline int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) {
     return TheHost().Ask(owner, text, title, style);
+}
+inline int AskUtf8(HWND owner, const std::string& text, const std::string& title, UINT style) {
+    return TheHost().AskUtf8(owner, text, title, style);
 }
 [[noreturn]] inline void EndProgramAtOnce() {
     TheHost().EndProgramAtOnce();

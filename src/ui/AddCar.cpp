@@ -17,6 +17,7 @@
 #include "platform/Host.h"
 #include "platform/Notices.h"
 #include "platform/ScopedHandles.h"
+#include "platform/Unicode.h"
 #include "ui/frmAddInfo.h"
 #include "ui/mCommonDialog.h"
 
@@ -36,7 +37,8 @@ constexpr char kNoCarBase[] =
     " because there is no car base to choose from: none of the placeholders is a stock NFS HP2 car.";
 
 // Several packages may come at once (dropped, or named on the command line):
-// every message names the one it is about.
+// every message names the one it is about. Package paths and the messages
+// that name them are UTF-8: a package may lie in any folder.
 std::string Quoted(const std::string& package) { return "\"" + package + "\""; }
 
 // Beyond this many a box would outgrow the screen: the rest are counted.
@@ -52,17 +54,17 @@ void ShowRefusals(HWND owner, const Refusals& refusals) {
         text += (i ? "\r\n\r\n" : "") + refusals[i];
     if (refusals.size() > kMostRefusalsNamed)
         text += "\r\n\r\n" + std::to_string(refusals.size() - kMostRefusalsNamed) + " more were refused as well.";
-    Ask(owner, text, "Error", MB_OK | MB_ICONEXCLAMATION);
+    AskUtf8(owner, text, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Why `package` cannot be a car package at all; empty when it is a file.
 std::string WhyNotAPackage(const std::string& package) {
-    DWORD attributes = GetFileAttributesA(package.c_str());
+    DWORD attributes = GetFileAttributesW(SystemPath(package).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
             return Quoted(package) + " was not found.";
-        return "Could not read " + Quoted(package) + ":\r\n" + SystemReason(error);
+        return "Could not read " + Quoted(package) + ":\r\n" + Utf8FromAnsi(SystemReason(error));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Quoted(package) + " is a folder, not a car package.";
     return {};
@@ -81,9 +83,9 @@ std::string ChoosePackage(HWND owner) {
 // Keeps the package as it is while the command reads it twice, for its info
 // block and for its files: others may read it, but not change, move or delete it.
 ScopedFile HoldPackage(const std::string& package) {
-    ScopedFile held(CreateFileA(package.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    ScopedFile held(CreateFileW(SystemPath(package).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!held.IsValid()) ThrowLastError("Could not open", package);
+    if (!held.IsValid()) ThrowLastPackageError("Could not open", package);
     return held;
 }
 
@@ -125,7 +127,8 @@ std::vector<std::string> UnpackRefusals(const std::string& package) {
 // One box for every entry that stands in the way, and what to do about it.
 std::string UnpackRefusalText(const std::string& package, const std::vector<std::string>& refusals) {
     std::string text = "The car in " + Quoted(package) + " can't be added, as Vantrell can't unpack it:";
-    for (size_t i = 0; i < refusals.size() && i < kShownRefusals; ++i) text += "\r\n" + refusals[i];
+    for (size_t i = 0; i < refusals.size() && i < kShownRefusals; ++i)
+        text += "\r\n" + Utf8FromAnsiQuoting(refusals[i], package);
     if (refusals.size() > kShownRefusals)
         text += "\r\n...and " + std::to_string(refusals.size() - kShownRefusals) + " more.";
     return text + "\r\n\r\n" + kRepack;
@@ -145,7 +148,7 @@ bool GetCarInformation(HWND owner, const std::string& package, const PackageInfo
         car = NewCar{info.carName, info.author, info.base};
         return true;
     }
-    if (Ask(owner, "The file " + Quoted(package) + kNoInfoQuestion, "Add Car", MB_YESNO | MB_ICONINFORMATION) !=
+    if (AskUtf8(owner, "The file " + Quoted(package) + kNoInfoQuestion, "Add Car", MB_YESNO | MB_ICONINFORMATION) !=
         IDYES)
         return false;
     // The dialog's list offers only stock placeholders: with none, there is nothing to pick.
@@ -177,18 +180,18 @@ bool RunAddCar(HWND mainWindow, const std::string& package, Refusals& refusals) 
         if (!GetCarInformation(mainWindow, package, info, car, refusals)) return false;
         for (auto [what, text] : {std::pair{"name", &car.name}, std::pair{"author", &car.author}})
             if (std::string refusal = CarTextRefusal(what, *text); !refusal.empty()) {
-                refusals.push_back("You can't add the car in " + Quoted(package) + ": " + refusal + ".");
+                refusals.push_back("You can't add the car in " + Quoted(package) + ": " + Utf8FromAnsi(refusal) + ".");
                 return false;
             }
         if (PlaceholderIndex(car.base) == 0) {
             refusals.push_back("You can't add the add-on/car in " + Quoted(package) +
-                               " because you do not have the car base for " + car.base);
+                               " because you do not have the car base for " + Utf8FromAnsi(car.base));
             return false;
         }
         InstallAddon(package, car);
     } catch (const std::exception& failure) {
         HideStatus();
-        refusals.push_back(FailureText("The car in " + Quoted(package) + " could not be added.", failure));
+        refusals.push_back(Utf8FailureText("The car in " + Quoted(package) + " could not be added.", failure));
         return false;
     }
     ShowStatus("Car added successfully.");

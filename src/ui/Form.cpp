@@ -2,15 +2,33 @@
 
 #include "platform/Host.h"
 
+namespace {
+
+HWND WithFont(HWND control, HFONT font) {
+    if (control && font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+}  // namespace
+
 HWND Form::AddChild(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
                     DWORD exStyle) const {
     RECT box = place.ToPixels(dpi_);
-    HWND control = CreateWindowExA(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, box.left, box.top,
-                                   box.right - box.left, box.bottom - box.top, window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                                   nullptr);
-    if (font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
+    return WithFont(CreateWindowExA(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, box.left, box.top,
+                                    box.right - box.left, box.bottom - box.top, window_,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                                    nullptr),
+                    font);
+}
+
+HWND Form::AddWideChild(const wchar_t* kind, DWORD style, const TwipsRect& place, int id, HFONT font,
+                        DWORD exStyle) const {
+    RECT box = place.ToPixels(dpi_);
+    return WithFont(CreateWindowExW(exStyle, kind, L"", WS_CHILD | WS_VISIBLE | style, box.left, box.top,
+                                    box.right - box.left, box.bottom - box.top, window_,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                    nullptr),
+                    font);
 }
 
 void Form::KeepFocusAcrossActivation(WPARAM activation) {
@@ -46,7 +64,7 @@ void Form::RunModalOver(HWND owner, HWND focus) {
 bool RunModalLoop(const std::function<bool()>& done) {
     while (!done()) {
         MSG msg;
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
         if (got <= 0) return false;
         DispatchEvent(msg);

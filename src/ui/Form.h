@@ -47,6 +47,10 @@ protected:
     // A visible child control at a place given in twips, with the font (or the system's for nullptr).
     HWND AddChild(const char* kind, const char* text, DWORD style, const TwipsRect& place, int id, HFONT font,
                   DWORD exStyle = 0) const;
+    // The same, empty, made by the wide call: a box whose text may hold any
+    // character, not only those of the ANSI code page.
+    HWND AddWideChild(const wchar_t* kind, DWORD style, const TwipsRect& place, int id, HFONT font,
+                      DWORD exStyle = 0) const;
 
     HWND window_ = nullptr;
     int dpi_;

@@ -5,6 +5,7 @@
 
 #include "platform/Host.h"
 #include "platform/Text.h"
+#include "platform/Unicode.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool NamesDevice(const std::string& path) {
 // "X:\..." or "\\server\share\...", never "\\?\" or "\\.\" (devices, raw
 // paths) nor a server's pipes or mail slots, which any program may serve.
 bool IsFullFilePath(const std::string& path) {
-    if (path.size() < 4 || path.size() >= 32767 || HasControlCharacter(path) || NamesDevice(path)) return false;
+    if (path.size() < 4 || WideFromUtf8(path).size() >= 32767 || HasControlCharacter(path) || NamesDevice(path)) return false;
     bool onDrive = ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':' &&
                    path[2] == '\\';
     std::string share = ShareName(path);

@@ -1,7 +1,8 @@
 #pragma once
 // How a second start of the program hands its packages to the main window of
 // the copy already running from the same program folder: one WM_COPYDATA
-// message whose data is the packages' full paths, each ended by a NUL. The
+// message whose data is the packages' full paths in UTF-8 (a package may lie
+// in any folder, at any length), each ended by a NUL. The
 // window is found by its class and by a property that names its program folder.
 #include <windows.h>
 
@@ -26,7 +27,7 @@ std::string ProgramFolderKey(const std::string& folder);
 std::string PackageListBytes(const std::vector<std::string>& packages);
 std::optional<std::vector<std::string>> PackageListFromMessage(const COPYDATASTRUCT& data);
 
-// The paths of one hand-over or drop that may wait to be added, and why each
+// The paths (UTF-8) of one hand-over or drop that may wait to be added, and why each
 // other one may not: a path that is not a full path to a file on a drive or a
 // network share (a pipe, a device, a control character, a relative path) is
 // refused, and so is every path past kMostWaitingPackages with `waiting` there already.

@@ -5,6 +5,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "platform/Unicode.h"
 #include "ui/PackageHandOff.h"
 
 // They meet the same checks as the others: another program may start this one too.
@@ -67,15 +68,15 @@ std::string PackageQueue::NotAddedText() const {
 }
 
 std::vector<std::string> DroppedFiles(HDROP drop) {
-    static const auto query = LateBound<decltype(&DragQueryFileA)>("shell32.dll", "DragQueryFileA");
+    static const auto query = LateBound<decltype(&DragQueryFileW)>("shell32.dll", "DragQueryFileW");
     static const auto finish = LateBound<decltype(&DragFinish)>("shell32.dll", "DragFinish");
     if (!query || !finish) ThrowLastError("Could not read the dropped files with", "shell32.dll");
     std::vector<std::string> files;
     UINT count = query(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        std::string file(query(drop, i, nullptr, 0) + 1, '\0');
+        std::wstring file(query(drop, i, nullptr, 0) + 1, L'\0');
         file.resize(query(drop, i, file.data(), static_cast<UINT>(file.size())));
-        files.push_back(file);
+        files.push_back(Utf8ForShowing(file));
     }
     finish(drop);
     return files;

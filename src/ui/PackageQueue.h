@@ -31,7 +31,7 @@ public:
     };
     Taken Take();
     // What the player is told when the window closes with packages still
-    // waiting, so that none is dropped unseen; empty when none waits.
+    // waiting, so that none is dropped unseen, in UTF-8; empty when none waits.
     std::string NotAddedText() const;
 
 private:
@@ -44,7 +44,7 @@ private:
     std::vector<std::string> refused_;
 };
 
-// The paths in a dropped file list; the list is released.
+// The paths in a dropped file list, in UTF-8 and whole at any length; the list is released.
 std::vector<std::string> DroppedFiles(HDROP drop);
 // What DragAcceptFiles does, without loading the shell's library at start.
 void AcceptDroppedFiles(HWND window, bool accept);

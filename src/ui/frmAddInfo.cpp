@@ -8,6 +8,7 @@
 #include "database/DatabaseFormat.h"
 #include "game/StockCars.h"
 #include "platform/Host.h"
+#include "platform/Unicode.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
 #include "ui/ListControls.h"
@@ -31,6 +32,38 @@ constexpr char kAuthorTip[] =
 constexpr char kReplacesTip[] =
     "The original NFS HP2 that this new car will add on to or replace. This can usually be found in the readme file "
     "or notes/comments from the website this file was downloaded from. (Required)";
+
+std::wstring WideWindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The letters of `text` that the ANSI code page lacks, each once, in order.
+std::wstring UnstorableLetters(const std::wstring& text) {
+    std::wstring letters;
+    std::string ansi;
+    for (std::size_t at = 0; at < text.size();) {
+        bool pair = IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() && IS_LOW_SURROGATE(text[at + 1]);
+        std::wstring letter = text.substr(at, pair ? 2 : 1);
+        if (!AnsiFromWide(letter, ansi) && letters.find(letter) == std::wstring::npos)
+            letters += (letters.empty() ? L"" : L" ") + letter;
+        at += letter.size();
+    }
+    return letters;
+}
+
+// Why a typed text cannot be stored as it is (UTF-8); empty when it can. The
+// car list and the game keep names in the ANSI code page, and a best-fit
+// look-alike ("L" for "Ł") would change the name behind the player's back.
+std::string UnstorableTextRefusal(const std::string& what, const std::wstring& text) {
+    std::wstring letters = UnstorableLetters(text);
+    if (letters.empty()) return {};
+    return "The " + what + " \"" + Utf8ForShowing(text) + "\" has letters that Vantrell cannot store: " +
+           Utf8ForShowing(letters) +
+           "\r\n\r\nThe game and Vantrell's car list keep names in Windows' code page for older programs, which "
+           "has no such letters. Please type the " + what + " with other letters.";
+}
 
 class frmAddInfo final : public Form {
 public:
@@ -56,6 +89,7 @@ private:
     void AddTooltip(HWND control, const char* text);
     void FillReplaces();
     void cmdOK_Click();
+    bool RefusedUnstorable(HWND box, const std::string& what);
     void HideDialog(bool okayed);
 };
 
@@ -97,12 +131,12 @@ void frmAddInfo::AddTooltip(HWND control, const char* text) {
 void frmAddInfo::CreateControls() {
     AddControl("STATIC", kIntroduction, SS_LEFT | SS_NOPREFIX, TwipsRect{120, 120, 3585, 630});
     HWND carName = AddLabelSizedToText("Car Name:", 120, 900);
-    txtCN_ = AddControl("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, TwipsRect{960, 840, 2715, 315}, kTxtCN,
-                        WS_EX_CLIENTEDGE);
+    txtCN_ = AddWideChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, TwipsRect{960, 840, 2715, 315}, kTxtCN, font_.get(),
+                          WS_EX_CLIENTEDGE);
     defaultFocus_ = txtCN_;
     HWND author = AddLabelSizedToText("Author:", 120, 1260);
-    txtCAuthor_ = AddControl("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, TwipsRect{960, 1200, 2715, 315},
-                             kTxtCAuthor, WS_EX_CLIENTEDGE);
+    txtCAuthor_ = AddWideChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, TwipsRect{960, 1200, 2715, 315}, kTxtCAuthor,
+                               font_.get(), WS_EX_CLIENTEDGE);
     HWND replaces = AddLabelSizedToText("Replaces:", 120, 1620);
     cboReplaces_ = AddControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT,
                               TwipsRect{960, 1560, 2715, 330 + kDroppedListTwips}, kCboReplaces);
@@ -146,7 +180,11 @@ void frmAddInfo::ShowModal() {
 CarInformation frmAddInfo::Values() const {
     LRESULT selected = SendMessageA(cboReplaces_, CB_GETCURSEL, 0, 0);
     int placeholder = selected == CB_ERR ? 0 : static_cast<int>(SendMessageA(cboReplaces_, CB_GETITEMDATA, selected, 0));
-    return CarInformation{WindowText(txtCN_), WindowText(txtCAuthor_), placeholder};
+    // cmdOK_Click refused any letter without an exact counterpart.
+    std::string name, author;
+    AnsiFromWide(WideWindowText(txtCN_), name);
+    AnsiFromWide(WideWindowText(txtCAuthor_), author);
+    return CarInformation{name, author, placeholder};
 }
 
 void frmAddInfo::cmdOK_Click() {
@@ -156,7 +194,17 @@ void frmAddInfo::cmdOK_Click() {
         SetFocus(txtCN_);
         return;
     }
+    if (RefusedUnstorable(txtCN_, "car name") || RefusedUnstorable(txtCAuthor_, "author")) return;
     HideDialog(true);
+}
+
+// Typing goes on in the box the message is about.
+bool frmAddInfo::RefusedUnstorable(HWND box, const std::string& what) {
+    std::string refusal = UnstorableTextRefusal(what, WideWindowText(box));
+    if (refusal.empty()) return false;
+    AskUtf8(window_, refusal, "Error", MB_OK | MB_ICONSTOP);
+    SetFocus(box);
+    return true;
 }
 
 void frmAddInfo::HideDialog(bool okayed) {

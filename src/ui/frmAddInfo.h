@@ -6,7 +6,7 @@
 #include <string>
 
 struct CarInformation {
-    std::string carName;  // txtCN, exactly as typed
+    std::string carName;  // txtCN, exactly as typed (the dialog refuses letters the ANSI code page lacks)
     std::string author;   // txtCAuthor, exactly as typed
     int placeholder = 0;  // item data of the selected cboReplaces item: an index into gPlaceholders
 };

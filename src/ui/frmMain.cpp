@@ -273,7 +273,7 @@ void frmMain::AddWaitingPackages() {
 // Packages that arrived while the player was closing the window are named,
 // not dropped unseen.
 void frmMain::TellPackagesNotAdded() {
-    if (packages_.AnythingWaits()) Ask(window_, packages_.NotAddedText(), "Add Car", MB_OK | MB_ICONEXCLAMATION);
+    if (packages_.AnythingWaits()) AskUtf8(window_, packages_.NotAddedText(), "Add Car", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The system menu's own entries, all in this one place: each runs as a

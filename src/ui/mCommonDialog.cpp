@@ -5,26 +5,29 @@
 #include <cstddef>
 
 #include "platform/Host.h"
+#include "platform/Unicode.h"
 
 namespace {
 
-constexpr std::size_t kBufferLength = 260;
-// The record without its trailing reserved fields (OPENFILENAME_SIZE_VERSION_400A),
+// A path of any length the system allows; a file's name is shorter.
+constexpr std::size_t kPathBufferLength = 32768;
+constexpr std::size_t kNameBufferLength = 260;
+// The record without its trailing reserved fields (OPENFILENAME_SIZE_VERSION_400W),
 // which every version of the dialog accepts.
-constexpr DWORD kRecordSize = offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR);
+constexpr DWORD kRecordSize = offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR);
 static_assert(sizeof(void*) != 4 || kRecordSize == 76);
 
 // The initial text followed by NULs up to the buffer's length (longer texts are cut).
-std::string TextBuffer(const std::string& initial) {
-    std::string buffer = initial.substr(0, kBufferLength - 1);
-    buffer.resize(kBufferLength, '\0');
+std::wstring TextBuffer(const std::string& initial, std::size_t length) {
+    std::wstring buffer = WideFromUtf8(initial).substr(0, length - 1);
+    buffer.resize(length, L'\0');
     return buffer;
 }
 
-std::string TrimAtNull(const std::string& text) { return text.substr(0, text.find('\0')); }
+std::string TrimAtNull(const std::wstring& text) { return Utf8ForShowing(text.substr(0, text.find(L'\0'))); }
 
 // An empty text leaves the choice to the dialog.
-const char* TextOrNothing(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+const wchar_t* TextOrNothing(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
 
 }  // namespace
 
@@ -67,26 +70,28 @@ bool ShowOpenDialog(std::string& sFileName, std::string& sFileTitle, bool bFileM
                     const std::string& sInitDir, const std::string& sTitle, const std::string& sDefaultExt,
                     HWND lOwner, long& lFlags) {
     std::string filter = ConvertFilter(sFilter);
-    std::string file = TextBuffer(sFileName);
-    std::string title = TextBuffer(sFileTitle);
+    std::wstring wideFilter = WideFromUtf8(filter), initialFolder = WideFromUtf8(sInitDir),
+                 title = WideFromUtf8(sTitle), extension = WideFromUtf8(sDefaultExt);
+    std::wstring file = TextBuffer(sFileName, kPathBufferLength);
+    std::wstring name = TextBuffer(sFileTitle, kNameBufferLength);
 
-    OPENFILENAMEA request{};
+    OPENFILENAMEW request{};
     request.lStructSize = kRecordSize;
     request.hwndOwner = lOwner == kNoOwner ? nullptr : lOwner;
-    request.lpstrFilter = filter.c_str();
+    request.lpstrFilter = wideFilter.c_str();
     request.nFilterIndex = static_cast<DWORD>(lFilterIndex);
     request.lpstrFile = file.data();
-    request.nMaxFile = kBufferLength;
-    request.lpstrFileTitle = title.data();
-    request.nMaxFileTitle = kBufferLength;
-    request.lpstrInitialDir = TextOrNothing(sInitDir);
-    request.lpstrTitle = TextOrNothing(sTitle);
+    request.nMaxFile = kPathBufferLength;
+    request.lpstrFileTitle = name.data();
+    request.nMaxFileTitle = kNameBufferLength;
+    request.lpstrInitialDir = TextOrNothing(initialFolder);
+    request.lpstrTitle = TextOrNothing(title);
     request.Flags = OpenDialogFlags(bFileMustExist, bMultiSelect, bReadOnly, bHideReadOnly, lFlags);
-    request.lpstrDefExt = TextOrNothing(sDefaultExt);
+    request.lpstrDefExt = TextOrNothing(extension);
 
     if (TheHost().OpenFileDialog(&request) == 1) {
         sFileName = TrimAtNull(file);
-        sFileTitle = TrimAtNull(title);
+        sFileTitle = TrimAtNull(name);
         lFlags = static_cast<long>(request.Flags);
         lFilterIndex = static_cast<long>(request.nFilterIndex);
         sFilter = FilterPairAt(filter, lFilterIndex);

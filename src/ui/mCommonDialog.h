@@ -1,5 +1,6 @@
 #pragma once
-// The standard open-file dialog in one operation.
+// The standard open-file dialog in one operation. Its texts are UTF-8: the
+// file chosen may lie in a folder whose name the ANSI code page cannot hold.
 #include <windows.h>
 
 #include <string>

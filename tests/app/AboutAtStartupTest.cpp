@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PackageCase>& info) { return std::string(info.param.name); });
 
 // A downloaded file whose name holds " -config " is a package like any other:
-// the database keeps its cars. A name the code page cannot hold is refused,
-// with a message naming it, and the other packages are still added.
+// the database keeps its cars. So is one whose name the code page cannot hold
+// (fullwidth quotes, which best fit would make real ones).
 TEST_F(StartupRunTest, NamesOnTheCommandLineAreWordsOfTheirOwn) {
     Main(app.Path(), "");
     EndStartup();
@@ -173,18 +173,20 @@ TEST_F(StartupRunTest, NamesOnTheCommandLineAreWordsOfTheirOwn) {
     gAboutBoxesShown = 0;
     TempFolder downloads;
     CopyFileA(FixturePath("addon\\Falcon GT Street.vtz").c_str(), (downloads / "Night -config Runner.vtz").c_str(), FALSE);
+    CopyFileToUtf8Path(FixturePath("addon\\Falcon GT Street.vtz"),
+                       downloads / "Night \xEF\xBC\x82-config\xEF\xBC\x82 Runner.vtz");
     std::wstring folder(downloads.Path().begin(), downloads.Path().end());
 
     Main(app.Path(), ReadStartupArguments(L"vantrell.exe \"" + folder + L"Night -config Runner.vtz\" \"" + folder +
                                           L"Night \xFF02-config\xFF02 Runner.vtz\""));
 
     EXPECT_EQ(gAboutBoxesShown, 0) << "no reconfiguration";
-    ASSERT_EQ(gCars.Count(), carsBefore + 1);
+    ASSERT_EQ(gCars.Count(), carsBefore + 2);
     EXPECT_EQ(gCars(carsBefore).Name, "Dot Car") << "the cars added before stay listed";
     EXPECT_EQ(gCars(carsBefore + 1).Name, "Falcon GT Street");
-    ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_NE(host.asked[0].text.find("Night ?-config? Runner.vtz\" was not added"), std::string::npos)
-        << host.asked[0].text;
+    EXPECT_EQ(gCars(carsBefore + 2).Name, "Falcon GT Street");
+    EXPECT_TRUE(host.asked.empty()) << host.asked[0].text;
+    RemoveUtf8Tree(downloads.Path());  // a name the ANSI calls cannot remove
 }
 
 // The game installed with its car folders, and no CD in any drive.

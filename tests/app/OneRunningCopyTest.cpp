@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "operations/Leftovers.h"
+#include "platform/Unicode.h"
 #include "support/TempFolder.h"
+#include "support/Texts.h"
 #include "support/UnixTools.h"
 #include "ui/PackageHandOff.h"
+#include "ui/frmAddInfo.h"
 
 // The real program, started as Explorer starts it when packages are opened
 // with it: a second start hands its packages to the copy that runs from the
@@ -40,12 +43,14 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM search) {
     return TRUE;
 }
 
+// The texts of a window's controls in UTF-8, read as wide text: a box names a
+// package in any folder by its real name.
 std::string Text(HWND window) {
     std::string text;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char part[1024] = "";
-        GetWindowTextA(child, part, sizeof part);
-        text += std::string(part) + " | ";
+        wchar_t part[4096] = L"";
+        GetWindowTextW(child, part, 4096);
+        text += Utf8ForShowing(part) + " | ";
     }
     return text;
 }
@@ -79,17 +84,38 @@ protected:
         }
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kGameKey);
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kGameKey);
+        RemoveUtf8Tree(downloads / kDownloadsFolder);
     }
 
-    void Start(const std::string& package) {
-        std::string line = "\"" + program + "\"";
-        if (!package.empty()) line += " \"" + FixturePath("addon\\" + package) + "\"";
-        STARTUPINFOA startup{};
+    void Start(const std::string& package) { StartWith(package.empty() ? "" : FixturePath("addon\\" + package)); }
+    // The program with a package's path (UTF-8) on its wide command line, as the shell starts it.
+    void StartWith(const std::string& path) {
+        std::wstring line = L"\"" + WideFromAnsi(program) + L"\"";
+        if (!path.empty()) line += L" \"" + WideFromUtf8(path) + L"\"";
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   app.Path().c_str(), &startup, &started));
+        ASSERT_TRUE(CreateProcessW(WideFromAnsi(program).c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   WideFromAnsi(app.Path()).c_str(), &startup, &started));
         processes.push_back(started);
+    }
+    // A fixture package copied into a folder named "Загрузки" (nested in more
+    // of them until the path has at least `length` characters); its path.
+    std::string InDownloadsFolder(const std::string& package, std::size_t length = 0) {
+        std::string folder = downloads / kDownloadsFolder;
+        while (WideFromUtf8(folder).size() + package.size() < length) folder += "\\" + kDownloadsFolder;
+        CopyFileToUtf8Path(FixturePath("addon\\" + package), folder + "\\" + package);
+        return folder + "\\" + package;
+    }
+    // The first start's window up and its About box clicked away.
+    void StartAndWaitForTheWindow() {
+        Start("");
+        ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1 && Windows("VantrellAbout").empty(); }));
+    }
+    std::vector<HWND> AwaitWindows(const std::string& className, const std::string& caption = "") {
+        std::vector<HWND> found;
+        WaitUntil([&] { return !(found = Windows(className, caption)).empty(); }, true);
+        return found;
     }
     std::vector<DWORD> ProcessIds() const {
         std::vector<DWORD> ids;
@@ -134,7 +160,7 @@ protected:
         return true;
     }
 
-    TempFolder game, cd, app;
+    TempFolder game, cd, app, downloads;
     std::string program;
     std::vector<PROCESS_INFORMATION> processes;
 };
@@ -291,6 +317,75 @@ TEST_F(OneRunningCopyTest, PackagesOfOtherMethodsAreAddedOrRefusedBeforeAnyQuest
     EXPECT_NE(text.find("Repack it as an ordinary ZIP archive"), std::string::npos) << text;
     PostMessageA(boxes[0], WM_CLOSE, 0, 0);
     EXPECT_EQ(TimesListed("PPMd Car"), 0);
+}
+
+// A drop is the main window's own test's: Wine carries no WM_DROPFILES's file
+// list from one process to another.
+enum class Arrival { CommandLine, HandOver };
+
+struct FolderCase {
+    const char* name;
+    Arrival arrival;
+    std::size_t pathLength;  // at least; 0 for a short path
+};
+
+class AnyFolderTest : public OneRunningCopyTest, public testing::WithParamInterface<FolderCase> {};
+
+// A package in a folder whose name the ANSI code page cannot hold, or at a path
+// longer than MAX_PATH, is added however it reaches the program, with no box.
+TEST_P(AnyFolderTest, APackageIsAddedFromAnyFolder) {
+    const FolderCase& c = GetParam();
+    std::string package = InDownloadsFolder("Falcon GT Street.vtz", c.pathLength);
+    if (c.arrival == Arrival::CommandLine) {
+        StartWith(package);
+    } else {
+        StartAndWaitForTheWindow();
+        StartWith(package);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Falcon GT Street") == 1 && Running() == 1; }));
+    EXPECT_EQ(FoldersIn(app / "cardata\\").size(), 2u);  // "blank" and the car
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnyFolderTest,
+                         testing::Values(FolderCase{"CommandLine", Arrival::CommandLine, 0},
+                                         FolderCase{"HandOver", Arrival::HandOver, 0},
+                                         FolderCase{"LongPathHandOver", Arrival::HandOver, 300},
+                                         FolderCase{"LongPathCommandLine", Arrival::CommandLine, 300}),
+                         [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+// A name typed with a letter the ANSI code page lacks is refused in the dialog,
+// which says why and stays open; nothing is stored, never a look-alike name.
+TEST_F(OneRunningCopyTest, ACarNameTheCodePageCannotHoldIsRefusedInTheDialog) {
+    std::string package = InDownloadsFolder("Night Runner.zip");
+    StartAndWaitForTheWindow();
+    StartWith(package);
+    std::vector<HWND> question = AwaitWindows("#32770", "Add Car");
+    ASSERT_EQ(question.size(), 1u);
+    EXPECT_NE(Text(question[0]).find("The file \"" + package + "\" does not have"), std::string::npos)
+        << Text(question[0]);
+    PostMessageA(question[0], WM_COMMAND, IDYES, 0);
+
+    std::vector<HWND> dialog = AwaitWindows(kAddInfoClassName);
+    ASSERT_EQ(dialog.size(), 1u);
+    std::wstring typed = WideFromUtf8(kLodz);
+    SendMessageW(GetDlgItem(dialog[0], kTxtCN), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    PostMessageA(dialog[0], WM_COMMAND, kCmdOK, 0);
+    std::vector<HWND> refusal = AwaitWindows("#32770", "Error");
+    ASSERT_EQ(refusal.size(), 1u);
+    std::string text = Text(refusal[0]);
+    EXPECT_NE(text.find("The car name \"" + kLodz + "\" has letters that Vantrell cannot store: \xC5\x81 \xC5\xBA"),
+              std::string::npos)
+        << text;
+    PostMessageA(refusal[0], WM_COMMAND, IDOK, 0);
+
+    ASSERT_TRUE(WaitUntil([&] { return Windows("#32770").empty(); }, true));
+    ASSERT_EQ(Windows(kAddInfoClassName).size(), 1u);  // still open, for another name
+    PostMessageA(dialog[0], WM_COMMAND, kCmdCancel, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Windows(kAddInfoClassName).empty(); }));
+    Sleep(1000);  // time for a wrong add
+    EXPECT_EQ(FoldersIn(app / "cardata\\"), std::vector<std::string>{"blank"});
+    EXPECT_EQ(TimesListed(kLodz), 0);
+    EXPECT_EQ(TimesListed("Lodz"), 0);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_P(ReadStartupArgumentsTest, SplitsOnceAndSortsTheWords) {
     ASSERT_EQ(arguments.refusals.size(), c.refusedWords.size());
     for (std::size_t k = 0; k < c.refusedWords.size(); ++k) {
         EXPECT_NE(arguments.refusals[k].find("\"" + c.refusedWords[k] + "\""), std::string::npos) << arguments.refusals[k];
-        EXPECT_NE(arguments.refusals[k].find("cannot hold"), std::string::npos) << arguments.refusals[k];
+        EXPECT_NE(arguments.refusals[k].find("broken character"), std::string::npos) << arguments.refusals[k];
     }
     // A restart as administrator asks for the same again.
     StartupArguments again = ReadStartupArguments(ArgumentText(arguments));
@@ -180,10 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"BackslashesBeforeAQuote", L"v.exe \"C:\\cars\\\\\" \"a\\\"b\" c\\\\\\d", false,
                       {"C:\\cars\\", "a\"b", "c\\\\\\d"}, {}},
         ArgumentsCase{"TwoQuotesInsideQuotes", L"v.exe \"a\"\"b\"", false, {"a\"b"}, {}},
-        ArgumentsCase{"FullwidthQuoteRefused", L"v.exe \"C:\\x\xFF02 -config \xFF02y.vtz\" ok.vtz", false, {"ok.vtz"},
-                      {"C:\\x? -config ?y.vtz"}},
-        ArgumentsCase{"ForeignLettersRefused", L"v.exe C:\\\x4E2D\x6587.vtz -config", true, {}, {"C:\\??.vtz"}},
-        ArgumentsCase{"CodePageLettersKept", L"v.exe C:\\Caf\xE9.vtz", false, {"C:\\Caf\xE9.vtz"}, {}}),
+        // Kept as they are, never a real quote for a look-alike.
+        ArgumentsCase{"FullwidthQuoteKept", L"v.exe \"C:\\x\xFF02 -config \xFF02y.vtz\" ok.vtz", false,
+                      {"C:\\x\xEF\xBC\x82 -config \xEF\xBC\x82y.vtz", "ok.vtz"}, {}},
+        ArgumentsCase{"ForeignLettersKept", L"v.exe C:\\\x4E2D\x6587.vtz -config", true, {"C:\\\xE4\xB8\xAD\xE6\x96\x87.vtz"}, {}},
+        ArgumentsCase{"CodePageLettersKept", L"v.exe C:\\Caf\xE9.vtz", false, {"C:\\Caf\xC3\xA9.vtz"}, {}},
+        ArgumentsCase{"HalfASurrogatePairRefused", L"v.exe C:\\\xD83D.vtz ok.vtz", false, {"ok.vtz"},
+                      {"C:\\\xEF\xBF\xBD.vtz"}}),
     [](const testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
 
 // Every word but the switch is a package, as a full path: adding a folder or a

@@ -4,6 +4,7 @@
 #include "archive/PackageInfo.h"
 #include "platform/Errors.h"
 #include "support/TempFolder.h"
+#include "support/Texts.h"
 
 namespace {
 
@@ -50,13 +51,17 @@ TEST(ReadPackageInfo, LooksOnlyAtTheFilesEndAndClosesIt) {
         EXPECT_TRUE(DeleteFileA((temp / name).c_str())) << name;
 }
 
+// By its real name, also in a folder whose name the ANSI code page cannot hold.
 TEST(ReadPackageInfo, AFileThatCannotBeOpenedIsNamedInTheFailure) {
     TempFolder temp;
-    try {
-        ReadPackageInfo(temp / "gone.vtz");
-        FAIL() << "no failure";
-    } catch (const SystemError& failure) {
-        EXPECT_NE(std::string(failure.what()).find("\"" + temp / "gone.vtz" + "\""), std::string::npos);
+    for (const std::string& package : {temp / "gone.vtz", temp / (kDownloadsFolder + "\\gone.vtz")}) {
+        try {
+            ReadPackageInfo(package);
+            FAIL() << "no failure";
+        } catch (const PackageFailure& failure) {
+            EXPECT_NE(std::string(failure.what()).find("Could not open \"" + package + "\":\r\n"), std::string::npos)
+                << failure.what();
+        }
     }
 }
 

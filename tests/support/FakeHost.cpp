@@ -1,16 +1,27 @@
 #include "support/FakeHost.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/Unicode.h"
+
 int FakeHost::Ask(HWND owner, const std::string& text, const std::string& title, UINT style) {
-    asked.push_back({owner, text, title, style});
+    return Answer({owner, text, title, style, false});
+}
+
+int FakeHost::AskUtf8(HWND owner, const std::string& text, const std::string& title, UINT style) {
+    return Answer({owner, text, title, style, true});
+}
+
+int FakeHost::Answer(const AskedMessage& message) {
+    asked.push_back(message);
     if (onAsk) onAsk(asked.back());
     if (!answers.empty()) {
         int answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    switch (style & MB_TYPEMASK) {
+    switch (message.style & MB_TYPEMASK) {
         case MB_OKCANCEL: return IDCANCEL;
         case MB_YESNO: return IDNO;
         case MB_YESNOCANCEL: return IDCANCEL;
@@ -61,17 +72,21 @@ DWORD FakeHost::ProbeFileCreation(const std::string& folder, const std::string& 
     return scripted != probeAnswers.end() ? scripted->second : CreateAndRemoveFileIn(folder, namePrefix);
 }
 
-BOOL FakeHost::OpenFileDialog(OPENFILENAMEA* request) {
+BOOL FakeHost::OpenFileDialog(OPENFILENAMEW* request) {
     dialogRequests.push_back(*request);
-    const char* end = request->lpstrFilter;
+    const wchar_t* end = request->lpstrFilter;
     while (end[0] || end[1]) ++end;
-    requestTexts.push_back({request->lpstrTitle, request->lpstrDefExt, std::string(request->lpstrFilter, end + 2)});
+    auto utf8 = [](std::wstring_view text) { return Utf8ForShowing(text); };
+    requestTexts.push_back({utf8(request->lpstrTitle), utf8(request->lpstrDefExt),
+                            utf8(std::wstring_view(request->lpstrFilter, end + 2 - request->lpstrFilter))});
     if (pickedFile.empty()) return FALSE;
-    std::strncpy(request->lpstrFile, pickedFile.c_str(), request->nMaxFile - 1);
-    request->lpstrFile[request->nMaxFile - 1] = '\0';
+    std::wstring picked = WideFromUtf8(pickedFile);
+    picked.resize(std::min<std::size_t>(picked.size(), request->nMaxFile - 1));
+    std::copy(picked.c_str(), picked.c_str() + picked.size() + 1, request->lpstrFile);
     if (request->lpstrFileTitle) {
-        std::string title = pickedFile.substr(pickedFile.find_last_of('\\') + 1);
-        std::strncpy(request->lpstrFileTitle, title.c_str(), request->nMaxFileTitle - 1);
+        std::wstring title = picked.substr(picked.find_last_of(L'\\') + 1);
+        title.resize(std::min<std::size_t>(title.size(), request->nMaxFileTitle - 1));
+        std::copy(title.c_str(), title.c_str() + title.size() + 1, request->lpstrFileTitle);
     }
     return TRUE;
 }

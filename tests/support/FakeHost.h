@@ -17,6 +17,7 @@ struct AskedMessage {
     std::string text;
     std::string title;
     UINT style;
+    bool utf8 = false;  // shown by AskUtf8
 };
 
 struct ShellCall {
@@ -58,9 +59,9 @@ public:
     std::map<std::string, DWORD> probeAnswers;
     std::vector<std::string> probedFolders;
 
-    // The open-file dialog: the path the "user" picks, or empty to cancel.
+    // The open-file dialog: the path the "user" picks (UTF-8), or empty to cancel.
     std::string pickedFile;
-    std::vector<OPENFILENAMEA> dialogRequests;
+    std::vector<OPENFILENAMEW> dialogRequests;
     // The texts of each request, which live only during the call.
     struct DialogTexts {
         std::string title, defaultExtension, filter;
@@ -74,6 +75,7 @@ public:
     bool realDrives = false;
 
     int Ask(HWND owner, const std::string& text, const std::string& title, UINT style) override;
+    int AskUtf8(HWND owner, const std::string& text, const std::string& title, UINT style) override;
     [[noreturn]] void EndProgramAtOnce() override;
     double SecondsOfDay() override;
     ULONGLONG Milliseconds() override;
@@ -83,7 +85,10 @@ public:
                      const std::string& workingFolder) override;
     bool RunsElevated() override { return elevated; }
     DWORD ProbeFileCreation(const std::string& folder, const std::string& namePrefix) override;
-    BOOL OpenFileDialog(OPENFILENAMEA* request) override;
+    BOOL OpenFileDialog(OPENFILENAMEW* request) override;
     DWORD LogicalDrives() override;
     UINT DriveType(const std::string& root) override;
+
+private:
+    int Answer(const AskedMessage& message);
 };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Text.h"
+#include "platform/Unicode.h"
 #include "support/UnixTools.h"
 
 namespace {
@@ -114,6 +115,34 @@ void RemoveTree(const std::string& path) {
             DeleteFileA(child.c_str());
     }
     RemoveDirectoryA(base.substr(0, base.size() - 1).c_str());
+}
+
+void CopyFileToUtf8Path(const std::string& source, const std::string& target) {
+    std::wstring path = SystemPath(target);
+    std::size_t first = path.starts_with(L"\\\\?\\") ? 7 : 3;
+    for (std::size_t at = path.find(L'\\', first); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+    if (!CopyFileW(WideFromAnsi(source).c_str(), path.c_str(), FALSE))
+        throw std::runtime_error("cannot copy " + source + ": error " + std::to_string(GetLastError()));
+}
+
+void RemoveUtf8Tree(const std::string& path) {
+    std::string folder = path.ends_with('\\') ? path.substr(0, path.size() - 1) : path;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((SystemPath(folder + "\\*")).c_str(), &found);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found)) {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        std::string child;
+        Utf8FromWide(WideFromUtf8(folder + "\\") + name, child);
+        SetFileAttributesW(SystemPath(child).c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            RemoveUtf8Tree(child);
+        else
+            DeleteFileW(SystemPath(child).c_str());
+    }
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    RemoveDirectoryW(SystemPath(folder).c_str());
 }
 
 std::string FixturePath(const std::string& name) { return WindowsPathOf("VANTRELL_FIXTURES", name); }

@@ -41,6 +41,11 @@ std::vector<std::string> FoldersIn(const std::string& folder);
 std::vector<std::string> EntriesIn(const std::string& folder);
 // Removes a tree whatever the attributes (for cleanup only).
 void RemoveTree(const std::string& path);
+// For paths in UTF-8 of any letters and length, which the helpers above (in
+// the ANSI code page) cannot name: copies a file there, making the folders on
+// the way, and removes a tree whatever its names.
+void CopyFileToUtf8Path(const std::string& source, const std::string& target);
+void RemoveUtf8Tree(const std::string& path);
 // A fixture made by tests/fixtures/make-fixtures, as a Windows path.
 std::string FixturePath(const std::string& name);
 // A path of the source tree, as a Windows path.

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+// Names that a Western ANSI code page cannot hold, in UTF-8: "Загрузки"
+// (Downloads, a Russian system's folder) and the city "Łódź".
+inline const std::string kDownloadsFolder =
+    "\xD0\x97\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8";
+inline const std::string kLodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+
 // ASCII letters in lower case, for comparing paths whose case the system may change.
 std::string Lower(std::string text);
 // The number of CR LF line ends in the text.

@@ -15,6 +15,7 @@
 #include "game/StockCars.h"
 #include "operations/Journal.h"
 #include "../archive/ArchiveTestFiles.h"
+#include "platform/Unicode.h"
 #include "support/FakeHost.h"
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
@@ -70,17 +71,22 @@ HWND DropTargetOver(HWND control, POINT& point) {
 }
 
 // A file list as the shell hands it over with WM_DROPFILES: a DROPFILES header
-// and the ANSI paths, each ending with a zero, the last with two.
-HDROP FileList(const std::vector<std::string>& files, POINT point) {
+// and the paths, each ending with a zero, the last with two; ANSI, or wide
+// (from UTF-8) as today's shell hands them.
+HDROP FileList(const std::vector<std::string>& files, POINT point, bool wide = false) {
     std::string names;
     for (const std::string& file : files) names += file + '\0';
     names += '\0';
+    if (wide) {
+        std::wstring wideNames = WideFromUtf8(names);
+        names.assign(reinterpret_cast<const char*>(wideNames.data()), wideNames.size() * sizeof(wchar_t));
+    }
     HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
     auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
     header->pFiles = sizeof(DROPFILES);
     header->pt = point;
     header->fNC = FALSE;
-    header->fWide = FALSE;
+    header->fWide = wide;
     std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
     GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
@@ -164,11 +170,11 @@ protected:
         DropPaths(paths);
     }
     // Drops as the shell does (posted), then lets the main window take its turn.
-    void DropPaths(const std::vector<std::string>& paths) {
+    void DropPaths(const std::vector<std::string>& paths, bool wide = false) {
         POINT point;
         HWND target = DropTargetOver(GetDlgItem(MainWindowHandle(), kMainList), point);
         ASSERT_EQ(target, MainWindowHandle());
-        PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(FileList(paths, point)), 0);
+        PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(FileList(paths, point, wide)), 0);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchEvent(msg);
     }
@@ -191,7 +197,7 @@ TEST_F(AddCarTest, CancellingTheFileDialogChangesAndShowsNothing) {
     NoticeRecorder notices;
     EXPECT_FALSE(AddCar(MainWindowHandle()));
     ASSERT_EQ(host.dialogRequests.size(), 1u);
-    const OPENFILENAMEA& request = host.dialogRequests[0];
+    const OPENFILENAMEW& request = host.dialogRequests[0];
     EXPECT_EQ(request.Flags, 0x1005u);
     EXPECT_EQ(request.hwndOwner, MainWindowHandle());
     EXPECT_EQ(request.nFilterIndex, 1u);
@@ -777,6 +783,24 @@ TEST_F(AddCarTest, DroppedFoldersAndMissingPathsAreRefusedByName) {
     ASSERT_EQ(host.asked.size(), 1u);
     EXPECT_EQ(host.asked[0].text,
               "\"" + missing + "\" was not found.\r\n\r\n\"" + folder + "\" is a folder, not a car package.");
+}
+
+// A drop in wide text from a folder whose name the ANSI code page cannot hold:
+// the package is added, and every refusal names its package by its real name.
+TEST_F(AddCarTest, AWideDropFromAnyFolderIsAddedAndNamedByItsRealName) {
+    std::string folder = temp / kDownloadsFolder + "\\";
+    for (const char* package : {"Falcon GT Street.vtz", "text.vtz"})
+        CopyFileToUtf8Path(Package(package), folder + package);
+    std::string missing = folder + kLodz + ".vtz";
+    DropPaths({folder + "Falcon GT Street.vtz", folder + "text.vtz", missing}, true);
+
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text, "The file \"" + folder + "text.vtz\" is corrupt or damaged!\r\n\r\n\"" + missing +
+                                      "\" was not found.");
+    EXPECT_TRUE(host.asked[0].utf8);
+    EXPECT_EQ(StoreFolders().size(), 1u);
+    EXPECT_EQ(gCars.Count(), carsBefore + 1);
+    RemoveUtf8Tree(folder);
 }
 
 TEST_F(AddCarTest, TwoDroppedPackagesBecomeTwoCars) {

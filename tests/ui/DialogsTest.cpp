@@ -62,7 +62,7 @@ TEST(OpenDialogFilter, BarsAndColonsBecomeNulsWithTwoNulsAfter) {
 // The user picks a file with the second pair in use and the read-only box checked.
 class PickingHost : public FakeHost {
 public:
-    BOOL OpenFileDialog(OPENFILENAMEA* request) override {
+    BOOL OpenFileDialog(OPENFILENAMEW* request) override {
         BOOL result = FakeHost::OpenFileDialog(request);
         request->nFilterIndex = 2;
         request->Flags |= OFN_READONLY | 0x4000;
@@ -88,12 +88,12 @@ TEST(OpenDialog, FillsTheRecordAndReturnsTheChosenFile) {
     ASSERT_TRUE(arguments.Show(kNoOwner));
 
     ASSERT_EQ(host.dialogRequests.size(), 1u);
-    const OPENFILENAMEA& request = host.dialogRequests[0];
-    EXPECT_EQ(request.lStructSize, OPENFILENAME_SIZE_VERSION_400A);  // 76 bytes in the 32-bit program
+    const OPENFILENAMEW& request = host.dialogRequests[0];
+    EXPECT_EQ(request.lStructSize, OPENFILENAME_SIZE_VERSION_400W);  // 76 bytes in the 32-bit program
     EXPECT_EQ(request.hwndOwner, nullptr);
     EXPECT_EQ(request.Flags, 0x1004u);  // read-only box not checked at first
     EXPECT_EQ(request.nFilterIndex, 1u);
-    EXPECT_EQ(request.nMaxFile, 260u);
+    EXPECT_EQ(request.nMaxFile, 32768u);  // a path of any length the system allows
     EXPECT_EQ(request.nMaxFileTitle, 260u);
     ASSERT_EQ(host.requestTexts.size(), 1u);
     EXPECT_EQ(host.requestTexts[0].title, "Add Car");
@@ -106,6 +106,20 @@ TEST(OpenDialog, FillsTheRecordAndReturnsTheChosenFile) {
     EXPECT_EQ(arguments.filter, Nul("Vantrell Addon Cars (*.vtz)") + "*.vtz");
     EXPECT_EQ(arguments.flags, 0x5005);
     EXPECT_TRUE(arguments.readOnly);
+}
+
+// A folder whose name the ANSI code page cannot hold, and a path past MAX_PATH,
+// come back whole (in UTF-8).
+TEST(OpenDialog, ReturnsAFileInAnyFolderWhole) {
+    for (std::string picked : {std::string("C:\\\xD0\x97\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8\\Enzo.vtz"),
+                               "C:\\" + std::string(300, 'd') + "\\\xC5\x81\xC3\xB3" "d\xC5\xBA.vtz"}) {
+        FakeHost host;
+        host.pickedFile = picked;
+        DialogArguments arguments;
+        ASSERT_TRUE(arguments.Show(kNoOwner));
+        EXPECT_EQ(arguments.fileName, picked);
+        EXPECT_EQ(arguments.fileTitle, picked.substr(picked.rfind('\\') + 1));
+    }
 }
 
 TEST(OpenDialog, CancelClearsTheOutputs) {
