@@ -17,6 +17,7 @@
 #include "platform/Unicode.h"
 #include "platform/cRegistry.h"
 #include "ui/CommandRunner.h"
+#include "ui/PlayerFront.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMain.h"
 #include "ui/frmStatus.h"
@@ -44,31 +45,6 @@ void FindGame() {
     gCdDrive = gRegistryCdDrive;
 }
 
-std::string DriveList(const std::vector<std::string>& roots) {
-    if (roots.empty()) return "any drive";
-    std::string list = roots.size() == 1 ? "drive " : "drives ";
-    for (std::size_t k = 0; k < roots.size(); ++k)
-        list += (k == 0 ? "" : k + 1 == roots.size() ? " and " : ", ") + roots[k];
-    return list;
-}
-
-bool AskToTakeGameFolders() {
-    std::string text = "The NFS Hot Pursuit 2 CD was not found in " + DriveList(SearchedDrives()) +
-                       ".\r\n\r\nVantrell can take the stock cars from the game's own car folders in \"" +
-                       GameCarsFolder() +
-                       "\" instead, and keep a copy of them for later. Do this only if those folders are as the "
-                       "game installed them, not changed by hand.\r\n\r\nTake the stock cars from the game's car "
-                       "folders?";
-    return Ask(nullptr, text, "No Game CD", MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-void TellKeptCopyFailed(const std::exception& failure) {
-    Ask(nullptr,
-        std::string("Vantrell could not keep a copy of the stock cars:\r\n\r\n") + failure.what() +
-            "\r\n\r\nIt tries again when it next starts, and before a change that needs the copy.",
-        "Vantrell", MB_OK | MB_ICONEXCLAMATION);
-}
-
 }  // namespace
 
 std::vector<std::string> PackagesNamedIn(const std::vector<std::string>& words) {
@@ -89,12 +65,13 @@ void Main(const std::string& exeFolder, const StartupArguments& arguments) {
     // What start-up knows before it asks anything: the store paths are whole from the start.
     gAppDir = WithTrailingBackslash(exeFolder);
     InstallNoticeBoard(&StatusNoticeBoard());
+    InstallFront(&WindowsFront());
     StartupDecisions decisions;
     try {
         FindGame();
         OfferAdministratorRestart(ArgumentText(arguments));
         decisions = DecideStartup(gAppDir, arguments.config);
-        PrepareCarData(decisions.generate, {AskToTakeGameFolders, TellKeptCopyFailed});
+        PrepareCarData(decisions.generate);
         RunWindowStage();
     } catch (const std::exception& failure) {
         // A database that cannot be read or understood, a change cut short that

@@ -10,7 +10,6 @@
 #include "game/StockCars.h"
 #include "platform/FileOps.h"
 #include "platform/Listing.h"
-#include "platform/Notices.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 
@@ -77,7 +76,6 @@ void ReplaceEachFile(const DatabaseFiles& files) {
 }
 
 void GenerateCarDatabase(const std::string& stockCarsFolder, const DatabaseFilesWriter& write) {
-    ShowStatus("Generating data for cars...");
     CreateCarStore();
     std::vector<std::string> folders = PlaceholderFolders(stockCarsFolder);
     std::string carList;

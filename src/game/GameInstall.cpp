@@ -6,7 +6,6 @@
 
 #include "platform/Host.h"
 #include "platform/Listing.h"
-#include "platform/Notices.h"
 
 std::string gGameDir;
 std::string gCdDrive;
@@ -53,44 +52,33 @@ bool HasCarsFolder(const std::string& root) {
     return false;
 }
 
-void UseCdDrive(const std::string& root) {
-    if (root == gCdDrive) return;
+// The drive becomes gCdDrive; true when it is another than the last one and
+// than the registry's, which the player is told.
+bool UseCdDrive(const std::string& root) {
+    if (root == gCdDrive) return false;
     gCdDrive = root;
-    if (root == gRegistryCdDrive) return;
-    ShowStatus("Using the NFS HP2 CD in drive " + root + ".");
-    PauseOneSecond();
+    return root != gRegistryCdDrive;
 }
 
 std::vector<std::string> gSearchedDrives;
 
+}  // namespace
+
+bool GameCdPresent() { return HoldsGameProgram(gCdDrive); }
+
 // The registry's drive first, as players who keep the CD there expect; then the others.
-bool LocateGameCd() {
+CdSearch LocateGameCd() {
     gSearchedDrives.clear();
     if (!gRegistryCdDrive.empty()) gSearchedDrives.push_back(gRegistryCdDrive);
-    if (HoldsGameProgram(gRegistryCdDrive)) {
-        UseCdDrive(gRegistryCdDrive);
-        return true;
-    }
+    if (HoldsGameProgram(gRegistryCdDrive)) return {true, UseCdDrive(gRegistryCdDrive)};
     std::string found = FindCdInOtherDrive(
         gRegistryCdDrive, TheHost().LogicalDrives(), [](const std::string& root) { return TheHost().DriveType(root); },
         [](const std::string& root) {
             gSearchedDrives.push_back(root);
             return DriveHoldsGameCd(root);
         });
-    if (found.empty()) return false;
-    UseCdDrive(found);
-    return true;
-}
-
-}  // namespace
-
-bool GameCdPresent() { return HoldsGameProgram(gCdDrive); }
-
-bool FindGameCd() {
-    ShowStatus("Checking for NFS HP2 CD...");
-    bool found = LocateGameCd();
-    HideStatusWhenIdle();
-    return found;
+    if (found.empty()) return {};
+    return {true, UseCdDrive(found)};
 }
 
 const std::vector<std::string>& SearchedDrives() { return gSearchedDrives; }
@@ -120,19 +108,6 @@ bool DriveHoldsGameCd(const std::string& root) {
     }
     SetErrorMode(previous);
     return holds;
-}
-
-void EnsureGameCd() {
-    for (;;) {
-        if (FindGameCd()) return;
-        HideStatus();
-        // Once the main window is up it owns the prompt, so no click can bury it.
-        int answer = Ask(NoticeOwner(),
-                         "The NFS Hot Pursuit 2 CD is not in your CD Drive (" + gRegistryCdDrive +
-                             ").\r\n\r\nPlease insert it now and click on OK to continue or Cancel to exit.",
-                         "Insert NFS HP2 CD", MB_OKCANCEL | MB_ICONINFORMATION);
-        if (answer != IDOK) EndProgramAtOnce();
-    }
 }
 
 std::string GameProgram() { return gGameDir + kGameProgram; }

@@ -17,14 +17,16 @@ bool IsGameFolder(const std::string& folder);
 // True when the game CD is in its drive; a drive that reports an error holds
 // none, and neither does the game's own folder, also when mapped as a drive.
 bool GameCdPresent();
-// Looks for the game CD as EnsureGameCd does, with its notice, but asks
-// nothing: true when it is found (and gCdDrive is its drive).
-bool FindGameCd();
+// What a search for the game CD found.
+struct CdSearch {
+    bool found = false;
+    bool otherDrive = false;  // in a drive other than the last one used and the registry's
+};
+// Looks for the game CD in the registry's drive, else in any other drive,
+// which then serves as gCdDrive. Asks and tells nothing.
+CdSearch LocateGameCd();
 // The drive roots that the last search for the CD looked at, in order.
 const std::vector<std::string>& SearchedDrives();
-// Returns once the game CD is found: in the registry's drive, else in any other
-// drive, which then serves as gCdDrive. Cancel in the prompt ends the program at once.
-void EnsureGameCd();
 
 // The root of the first drive from C: on that holds the game CD, skipping A:,
 // B:, network drives, the drive of `triedRoot` and a drive whose root is the

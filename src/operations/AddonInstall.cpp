@@ -13,6 +13,7 @@
 #include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
 #include "database/HeldStore.h"
+#include "operations/Front.h"
 #include "operations/Journal.h"
 #include "operations/Leftovers.h"
 #include "operations/Recovery.h"
@@ -20,7 +21,6 @@
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Host.h"
-#include "platform/Notices.h"
 #include "platform/TextFile.h"
 #include "platform/Unicode.h"
 
@@ -99,18 +99,18 @@ private:
 
 void AddonInstall::Run(const std::string& package, const NewCar& car) {
     try {
-        ShowStatus("Preparing to extract files...");
+        ShowProgress(Progress::Step::PreparingExtraction);
         // Held until the car is added: nobody moves the store, or the new
         // folder while the package goes into it, and a link found in their
         // place is refused before anything is written.
         HeldFolder store = HoldCarStore();
         std::string folderName = MakeStoreFolder();
         if (!ExtractIntoHeldFolder(store, folderName, package)) FailExtraction(package);
-        ShowStatus("Updating cars information...");
+        ShowProgress(Progress::Step::UpdatingCarList);
         AddToCarList(car, folderName);
     } catch (...) {
         RemoveStoreFolder();  // before the message; the failure that stopped the install is the one told
-        HideStatus();
+        TheFront().Hide();
         throw;
     }
 }
@@ -160,7 +160,7 @@ bool AddonInstall::Extract(const std::string& package) {
     cUZ->SetUseFolderNames(false);
     bPasswordRefused = false;
     bool extracted = cUZ->Unzip() && !bPasswordRefused;
-    if (extracted) ShowStatus("Extraction complete.");
+    if (extracted) ShowProgress(Progress::Step::ExtractionComplete);
     // Unzip let no window events through: the windows answer again before the car list changes.
     TheHost().PumpEvents();
     return extracted;
@@ -168,11 +168,11 @@ bool AddonInstall::Extract(const std::string& package) {
 
 // Removes what was extracted, tells so, and throws what the extractor found wrong.
 void AddonInstall::FailExtraction(const std::string& package) {
-    ShowStatus("Cleaning up...");
+    ShowProgress(Progress::Step::CleaningUp);
     RemoveStoreFolder();
-    ShowStatus("Car adding failed.");
-    PauseOneSecond();
-    HideStatus();
+    ShowProgress(Progress::Step::AddingFailed);
+    TheFront().Linger();
+    TheFront().Hide();
     throw PackageFailure(ExtractionFailure(package, cUZ->Problems()));
 }
 
@@ -213,12 +213,12 @@ void AddonInstall::AddToCarList(const NewCar& car, const std::string& folderName
 }
 
 void AddonInstall::cUZ_Cancel(const std::string& sMsg, bool&) {
-    ShowStatus("Extracting file: " + std::string(FileNamePart(sMsg)) + "...");
+    ShowProgress({Progress::Step::ExtractingFile, std::string(FileNamePart(sMsg))});
 }
 
 void AddonInstall::cUZ_PasswordRequest(std::string&, bool& bCancel) {
-    ShowStatus("Error: One or more files are password protected!");
-    PauseOneSecond();
+    ShowProgress(Progress::Step::PasswordRefused);
+    TheFront().Linger();
     bCancel = true;
     bPasswordRefused = true;
 }

@@ -8,28 +8,28 @@
 #include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
+#include "operations/Front.h"
 #include "operations/Journal.h"
 #include "operations/Recovery.h"
 #include "platform/Host.h"
-#include "platform/Notices.h"
 
 namespace {
 
-void ShowFinalNotice(const std::string& text) {
-    ShowStatus(text);
-    PauseOneSecond();
-    HideStatus();
+void ShowFinalNotice(Progress::Step step) {
+    ShowProgress(step);
+    TheFront().Linger();
+    TheFront().Hide();
 }
 
 }  // namespace
 
 void ApplyChanges() {
     if (!HasPendingChanges()) {
-        ShowFinalNotice("There were no changes to be made.");
+        ShowFinalNotice(Progress::Step::NoChanges);
         return;
     }
     FinishInterruptedWork();
-    ShowStatus("Applying changes...");
+    ShowProgress(Progress::Step::ApplyingChanges);
     // The stock files come from the kept copy: the CD is looked for only for a
     // placeholder that has none yet.
     for (int i = 1; i <= gPlaceholders.Count(); ++i) {
@@ -37,7 +37,7 @@ void ApplyChanges() {
         RebuildCarFolder(i, gPlaceholders(i).CarIndex);
     }
     ClearJournal(gAppDir);
-    ShowFinalNotice("Changes applied successfully.");
+    ShowFinalNotice(Progress::Step::ChangesApplied);
 }
 
 void RunGame() {

@@ -11,6 +11,8 @@
 #include "game/GameInstall.h"
 #include "operations/CarFolderComparison.h"
 #include "operations/CarFolderRebuild.h"
+#include "operations/Front.h"
+#include "operations/GameCd.h"
 #include "operations/Journal.h"
 #include "operations/Recovery.h"
 #include "operations/StockCopies.h"
@@ -18,7 +20,6 @@
 #include "platform/FileOps.h"
 #include "platform/HeldFolder.h"
 #include "platform/Listing.h"
-#include "platform/Notices.h"
 #include "platform/ScopedHandles.h"
 
 namespace {
@@ -200,7 +201,7 @@ private:
 
 // The notice goes when the check ends, however it ends.
 struct CheckNotice {
-    ~CheckNotice() { HideStatus(); }
+    ~CheckNotice() { TheFront().Hide(); }
 };
 
 }  // namespace
@@ -214,7 +215,7 @@ std::optional<std::vector<CarFolderFinding>> CheckCarFolders(const std::function
     int count = gAppliedPlaceholders.Count();
     try {
         for (int i = 1; i <= count; ++i) {
-            ShowStatus(CheckProgressText(i, count));
+            ShowProgress({Progress::Step::CheckingCarFolder, {}, {}, i, count});
             checker.KeepGoing();
             FolderDifference game = checker.Check(gAppliedPlaceholders(i));
             FolderDifference kept = cdFound ? checker.CheckKeptCopy(gAppliedPlaceholders(i).Folder) : FolderDifference{};

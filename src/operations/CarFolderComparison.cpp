@@ -83,10 +83,6 @@ std::string DescribeFinding(const FolderDifference& game, const FolderDifference
     return text.empty() ? kept : text + "; " + kept;
 }
 
-std::string CheckProgressText(int folder, int count) {
-    return "Checking car folder " + std::to_string(folder) + " of " + std::to_string(count) + "...";
-}
-
 std::string AllFoldersHoldText(int count) {
     if (count == 1) return "The car folder holds what Vantrell recorded.";
     return "All " + std::to_string(count) + " car folders hold what Vantrell recorded.";

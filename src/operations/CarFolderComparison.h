@@ -56,8 +56,6 @@ std::string DescribeDifference(const FolderDifference& difference);
 // the CD, each told only when it differs: "kept copy differs from the CD: 2 files".
 std::string DescribeFinding(const FolderDifference& game, const FolderDifference& keptCopy);
 
-// The progress notice: "Checking car folder 7 of 24...".
-std::string CheckProgressText(int folder, int count);
 // The dialog's line when no folder differs.
 std::string AllFoldersHoldText(int count);
 // The dialog's line when some do.

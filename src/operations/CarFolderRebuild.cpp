@@ -12,6 +12,7 @@
 #include "database/DatabaseFormat.h"
 #include "database/HeldStore.h"
 #include "game/GameInstall.h"
+#include "operations/Front.h"
 #include "operations/Journal.h"
 #include "operations/RecoveryPlan.h"
 #include "operations/StockCopies.h"
@@ -20,7 +21,6 @@
 #include "platform/FileOps.h"
 #include "platform/FileSteps.h"
 #include "platform/Listing.h"
-#include "platform/Notices.h"
 #include "platform/ScopedHandles.h"
 #include "platform/TextFile.h"
 
@@ -32,7 +32,7 @@ struct HideNoticeWhenIdle {
     HideNoticeWhenIdle() = default;
     HideNoticeWhenIdle(const HideNoticeWhenIdle&) = delete;
     HideNoticeWhenIdle& operator=(const HideNoticeWhenIdle&) = delete;
-    ~HideNoticeWhenIdle() { HideStatusWhenIdle(); }
+    ~HideNoticeWhenIdle() { TheFront().HideWhenIdle(); }
 };
 
 // Every file under the folder must be deletable before the folder is swapped
@@ -169,7 +169,7 @@ void RebuildCarFolder(int i, short car) {
     DeleteFolderTreeIfThere(folders.fresh);
     DeleteFolderTreeIfThere(folders.old);
     BuildFreshFolder(folders, car);
-    ShowStatus("Deleting old car files...");
+    ShowProgress(Progress::Step::DeletingOldCarFiles);
     SwapIn(folders, from, car);
     RecordAppliedCar(i, car);
     DeleteFolderTreeIfThere(folders.old);
@@ -178,6 +178,6 @@ void RebuildCarFolder(int i, short car) {
 void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder) {
     HideNoticeWhenIdle hide;
     CopyFolderFiles(source, destination, [&](const std::string& file) {
-        ShowStatus("Copying file " + file + " for '" + placeholder + "'...");
+        ShowProgress({Progress::Step::CopyingFile, file, placeholder});
     });
 }

@@ -113,9 +113,3 @@ void ForgetDeletedLeftovers() {
         // See the header.
     }
 }
-
-std::string LeftForNextStartNotice(const std::vector<std::string>& failures) {
-    std::string text = "Vantrell could not delete a folder it no longer needs:";
-    for (const std::string& failure : failures) text += "\r\n\r\n" + failure;
-    return text + "\r\n\r\nIt tries again when it next starts.";
-}

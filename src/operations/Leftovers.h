@@ -43,5 +43,3 @@ std::optional<std::string> DeleteOrLeaveForNextStart(const Leftover& leftover);
 // A failure to write it is not reported: the next start sees the same folders.
 void ForgetDeletedLeftovers();
 
-// The text that tells the player, once, what is left for the next start.
-std::string LeftForNextStartNotice(const std::vector<std::string>& failures);

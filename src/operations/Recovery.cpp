@@ -13,6 +13,7 @@
 #include "game/GameInstall.h"
 #include "operations/CarFolderRebuild.h"
 #include "operations/DatabaseChange.h"
+#include "operations/Front.h"
 #include "operations/Journal.h"
 #include "operations/Leftovers.h"
 #include "operations/RecoveryPlan.h"
@@ -150,12 +151,6 @@ std::vector<std::string> NoticesOfWhatWasDone(const RecoveryPlan& plan, const De
     return done;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
-    return text;
-}
-
 // Finishes the interrupted work; throws when a step cannot be done now.
 void Recover(bool databaseGenerated) {
     bool journalFound = !NothingAt(gAppDir + kJournalFile);
@@ -175,18 +170,14 @@ void Recover(bool databaseGenerated) {
     ClearJournal(gAppDir);
     ForgetDeletedLeftovers();
     std::vector<std::string> done = NoticesOfWhatWasDone(plan, failures);
-    if (!done.empty()) Ask(nullptr, Lines(done), "Vantrell", MB_OK | MB_ICONINFORMATION);
+    if (!done.empty()) TheFront().TellRecovered(done);
     std::vector<std::string> newFailures;
     for (const auto& [leftover, text] : failures)
         if (std::find(toldBefore.begin(), toldBefore.end(), leftover) == toldBefore.end()) newFailures.push_back(text);
     if (!newFailures.empty())
-        Ask(nullptr, LeftForNextStartNotice(newFailures), "Vantrell", MB_OK | MB_ICONEXCLAMATION);
+        TheFront().TellLeftForNextStart(newFailures);
 }
 
-std::string UnfinishedText(const std::exception& failure) {
-    return std::string("Vantrell could not finish the change that was cut short when it last ran:\r\n\r\n") +
-           failure.what();
-}
 
 // Set when start-up could not finish: the journal still speaks for the game's
 // folders, so no change may write another one until it is done.
@@ -203,11 +194,7 @@ void RecoverInterruptedWork(bool databaseGenerated) {
         Recover(databaseGenerated);
     } catch (const std::exception& failure) {
         gUnfinished = {true, databaseGenerated};
-        Ask(nullptr,
-            UnfinishedText(failure) +
-                "\r\n\r\nVantrell tries again before the next change and when it next starts. Until then it "
-                "makes no change to the game or the car store.",
-            "Vantrell", MB_OK | MB_ICONEXCLAMATION);
+        TheFront().TellUnfinished(failure.what());
     }
 }
 
@@ -216,7 +203,7 @@ void FinishInterruptedWork() {
     try {
         Recover(gUnfinished.databaseGenerated);
     } catch (const std::exception& failure) {
-        throw std::runtime_error(UnfinishedText(failure) + "\r\n\r\nNo change can be made until it is finished.");
+        throw UnfinishedWork(failure.what());
     }
     gUnfinished = {};
 }

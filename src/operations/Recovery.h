@@ -9,6 +9,8 @@
 // A folder it must delete but cannot (a file held open) never stops the
 // start: it is told of once and left for the next starts (operations/Leftovers).
 
+#include <stdexcept>
+
 // `databaseGenerated`: the database was written afresh at this start, so the
 // journal's car numbers name other cars. When a step cannot be done now (a
 // file held open, a folder missing from the CD), the player is told what and
@@ -16,6 +18,12 @@
 // FinishInterruptedWork succeeds.
 void RecoverInterruptedWork(bool databaseGenerated);
 
-// Called first by every change: finishes what start-up could not, or throws,
-// naming the reason, while it still cannot.
+// The change cut short when the program last ran cannot be finished yet;
+// what() is the reason. No change is made until it is.
+struct UnfinishedWork : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Called first by every change: finishes what start-up could not, or throws
+// UnfinishedWork while it still cannot.
 void FinishInterruptedWork();

@@ -5,6 +5,8 @@
 #include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "operations/DatabaseChange.h"
+#include "operations/Front.h"
+#include "operations/GameCd.h"
 #include "operations/Recovery.h"
 #include "operations/StockCopies.h"
 #include "platform/FileOps.h"
@@ -25,23 +27,28 @@ bool MayTakeGameFolders() {
            !StockCarFoldersIn(GameCarsFolder()).empty();
 }
 
-void GenerateDatabase(const StartupFront& front) {
+void GenerateFrom(const std::string& stockCarsFolder) {
+    ShowProgress(Progress::Step::GeneratingCarData);
+    GenerateCarDatabase(stockCarsFolder, CommitDatabaseFiles);
+}
+
+void GenerateDatabase() {
     if (FindGameCd()) {
-        GenerateCarDatabase(CdCarsFolder(), CommitDatabaseFiles);
+        GenerateFrom(CdCarsFolder());
         return;
     }
     if (FolderExists(KeptCopyFolder())) {
-        GenerateCarDatabase(KeptCopyFolder(), CommitDatabaseFiles);
+        GenerateFrom(KeptCopyFolder());
         return;
     }
-    if (MayTakeGameFolders() && front.takeGameFolders()) {
+    if (MayTakeGameFolders() && TheFront().TakeGameFolders(SearchedDrives(), GameCarsFolder())) {
         // The copy first: a start cut short after it generates from the copy, without asking again.
         MakeKeptCopy(GameCarFolder, StockCarFoldersIn(GameCarsFolder()));
-        GenerateCarDatabase(KeptCopyFolder(), CommitDatabaseFiles);
+        GenerateFrom(KeptCopyFolder());
         return;
     }
     EnsureGameCd();
-    GenerateCarDatabase(CdCarsFolder(), CommitDatabaseFiles);
+    GenerateFrom(CdCarsFolder());
 }
 
 }  // namespace
@@ -54,14 +61,14 @@ StartupDecisions DecideStartup(const std::string& appDir, bool configSwitch) {
     return decisions;
 }
 
-void PrepareCarData(bool generate, const StartupFront& front) {
+void PrepareCarData(bool generate) {
     RedoInterruptedDatabaseChange();
-    if (generate) GenerateDatabase(front);
+    if (generate) GenerateDatabase();
     LoadCarDatabase();
     try {
         KeepStockCopies();
     } catch (const std::exception& failure) {
-        front.keptCopyFailed(failure);
+        TheFront().TellKeptCopyFailed(failure.what());
     }
     RecoverInterruptedWork(generate);
 }

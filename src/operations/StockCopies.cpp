@@ -7,10 +7,11 @@
 #include "database/CarDatabase.h"
 #include "database/DataFolder.h"
 #include "game/GameInstall.h"
+#include "operations/Front.h"
+#include "operations/GameCd.h"
 #include "platform/DiskFlush.h"
 #include "platform/FileOps.h"
 #include "platform/Listing.h"
-#include "platform/Notices.h"
 #include "platform/Text.h"
 
 namespace {
@@ -18,8 +19,8 @@ namespace {
 constexpr char kBuildingSuffix[] = ".vantrell-new";
 constexpr char kReplacedSuffix[] = ".vantrell-old";
 
-std::string KeepingNotice(std::size_t car, std::size_t count) {
-    return "Keeping a copy of stock car " + std::to_string(car) + " of " + std::to_string(count) + "...";
+void ShowKeeping(std::size_t car, std::size_t count) {
+    ShowProgress({Progress::Step::KeepingStockCar, {}, {}, static_cast<int>(car), static_cast<int>(count)});
 }
 
 // Copies the folder's files and flushes them: what a rename then names is on the disk.
@@ -77,10 +78,10 @@ void CopyFromCd(const std::vector<std::string>& missing) {
         return;
     }
     for (std::size_t k = 0; k < missing.size(); ++k) {
-        ShowStatus(KeepingNotice(k + 1, missing.size()));
+        ShowKeeping(k + 1, missing.size());
         AddKeptCopy(missing[k]);
     }
-    HideStatusWhenIdle();
+    TheFront().HideWhenIdle();
 }
 
 }  // namespace
@@ -91,12 +92,12 @@ void MakeKeptCopy(const StockSource& source, const std::vector<std::string>& fol
     CreateFolder(building);
     TempPath unfinished(building, TempPath::Kind::Folder);
     for (std::size_t k = 0; k < folders.size(); ++k) {
-        ShowStatus(KeepingNotice(k + 1, folders.size()));
+        ShowKeeping(k + 1, folders.size());
         CopyStockFolder(source(folders[k]), building + "\\" + folders[k]);
     }
     RenameFolder(building, KeptCopyFolder());
     unfinished.Keep();
-    HideStatusWhenIdle();
+    TheFront().HideWhenIdle();
 }
 
 void KeepStockCopies() {
@@ -122,12 +123,12 @@ void RefreshKeptCopy(const std::string& placeholder) {
                 replaced = copy + kReplacedSuffix;
     {
         TempPath unfinished(building, TempPath::Kind::Folder);
-        ShowStatus(KeepingNotice(1, 1));
+        ShowKeeping(1, 1);
         CopyStockFolder(CdCarFolder(placeholder), building);
         if (FolderExists(copy)) RenameFolder(copy, replaced);
         RenameFolder(building, copy);
         unfinished.Keep();
     }
     DeleteFolderTreeIfThere(replaced);
-    HideStatusWhenIdle();
+    TheFront().HideWhenIdle();
 }

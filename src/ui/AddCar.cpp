@@ -15,9 +15,9 @@
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Host.h"
-#include "platform/Notices.h"
 #include "platform/ScopedHandles.h"
 #include "platform/Unicode.h"
+#include "ui/Notices.h"
 #include "ui/frmAddInfo.h"
 #include "ui/mCommonDialog.h"
 

@@ -4,10 +4,11 @@
 
 #include "platform/Errors.h"
 #include "platform/Host.h"
-#include "platform/Notices.h"
+#include "ui/Notices.h"
+#include "ui/PlayerFront.h"
 
 void ReportFailure(HWND owner, const std::string& doing, const std::exception& failure) {
-    Ask(owner, FailureText(doing, failure), "Error", MB_OK | MB_ICONEXCLAMATION);
+    Ask(owner, FailureMessage(doing, failure), "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 CommandRunner::CommandRunner(HWND window, std::function<void(bool)> enableCommands, std::function<void()> afterEach)

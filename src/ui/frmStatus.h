@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <string>
 
-#include "platform/Notices.h"
+#include "ui/Notices.h"
 
 // The notice board the program installs: this window shows the notices.
 NoticeBoard& StatusNoticeBoard();

@@ -10,6 +10,7 @@
 #include "database/DataFolder.h"
 #include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
+#include "operations/GameCd.h"
 #include "platform/Errors.h"
 #include "support/FakeHost.h"
 #include "support/RegistrySandbox.h"

@@ -161,7 +161,6 @@ TEST(CheckTextsTest, AKeptCopyThatDiffersFromTheCdIsToldAfterTheGameFolder) {
 }
 
 TEST(CheckTextsTest, CountTheFolders) {
-    EXPECT_EQ(CheckProgressText(7, 24), "Checking car folder 7 of 24...");
     EXPECT_EQ(AllFoldersHoldText(24), "All 24 car folders hold what Vantrell recorded.");
     EXPECT_EQ(AllFoldersHoldText(1), "The car folder holds what Vantrell recorded.");
     EXPECT_EQ(SomeFoldersDifferText(2, 24),

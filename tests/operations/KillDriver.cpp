@@ -48,6 +48,7 @@
 #include "operations/CarStoreRemoval.h"
 #include "operations/CrashSteps.h"
 #include "operations/DatabaseChange.h"
+#include "operations/Front.h"
 #include "operations/Journal.h"
 #include "operations/Leftovers.h"
 #include "operations/Recovery.h"
@@ -58,6 +59,7 @@
 #include "support/FakeHost.h"
 #include "support/TempFolder.h"
 #include "ui/AddCar.h"
+#include "ui/PlayerFront.h"
 #include "ui/frmStatus.h"
 
 namespace {
@@ -66,6 +68,34 @@ void Go() {
     std::printf("go\n");
     std::fflush(stdout);
 }
+
+// Start-up's own questions answered as the mode needs; everything else shown
+// and asked as the program does it, where the host answers.
+class DriverFront final : public Front {
+public:
+    bool takeGameFolders = false;
+    // A kept copy that could not be made ends the mode, unless the start-up
+    // that is checked goes on and counts it.
+    bool countKeptCopyFailure = false;
+    bool keptCopyFailed = false;
+
+    void Show(const Progress& progress) override { WindowsFront().Show(progress); }
+    void Linger() override { WindowsFront().Linger(); }
+    void Hide() override { WindowsFront().Hide(); }
+    void HideWhenIdle() override { WindowsFront().HideWhenIdle(); }
+    bool AskForCd(const std::string& drive) override { return WindowsFront().AskForCd(drive); }
+    void TellRecovered(const std::vector<std::string>& done) override { WindowsFront().TellRecovered(done); }
+    void TellLeftForNextStart(const std::vector<std::string>& failures) override {
+        WindowsFront().TellLeftForNextStart(failures);
+    }
+    void TellUnfinished(const std::string& reason) override { WindowsFront().TellUnfinished(reason); }
+    bool TakeGameFolders(const std::vector<std::string>&, const std::string&) override { return takeGameFolders; }
+    void TellKeptCopyFailed(const std::string& reason) override {
+        if (!countKeptCopyFailure) throw std::runtime_error(reason);
+        std::printf("start-up could not keep the stock cars: %s\n", reason.c_str());
+        keptCopyFailed = true;
+    }
+} gFront;
 
 using Contents = std::map<std::string, std::string>;
 
@@ -298,15 +328,11 @@ void CheckStoreAndLeftovers(const std::string& packageFiles, const std::string& 
 // load counts in `unloadable`, any other failure, or a journal left because a
 // step could not be done (every change would wait for it), in `lockouts`.
 bool StartUp(Faults& faults) {
-    bool keptCopyFailed = false;
-    StartupFront front{[] { return false; },
-                       [&](const std::exception& failure) {
-                           std::printf("start-up could not keep the stock cars: %s\n", failure.what());
-                           keptCopyFailed = true;
-                       }};
+    gFront.countKeptCopyFailure = true;
+    gFront.keptCopyFailed = false;
     try {
-        PrepareCarData(DecideStartup(gAppDir, false).generate, front);
-        if (keptCopyFailed) {
+        PrepareCarData(DecideStartup(gAppDir, false).generate);
+        if (gFront.keptCopyFailed) {
             ++faults.lockouts;
             return false;
         }
@@ -383,8 +409,6 @@ int CheckStates(const std::vector<std::string>& args) {
     return 0;
 }
 
-[[noreturn]] void RethrowKeptCopyFailure(const std::exception& failure) { throw std::runtime_error(failure.what()); }
-
 // Runs one mode; the modes that start the program (check, check-states) give each start a host of its own.
 int RunMode(const std::vector<std::string>& args) {
     const std::string& mode = args[0];
@@ -407,12 +431,13 @@ int RunMode(const std::vector<std::string>& args) {
         RemoveUnusedAddons(args.size() == 5 ? std::stoi(args[4]) : kRemovalsPerRun);
     } else if (mode == "generate") {
         Go();
-        PrepareCarData(true, {[] { return false; }, RethrowKeptCopyFailure});
+        PrepareCarData(true);
     } else if (mode == "first-start") {
         // No CD in any drive: the player takes the game's own car folders.
         gCdDrive = gRegistryCdDrive = args[2] + "missing\\";
         Go();
-        PrepareCarData(true, {[] { return true; }, RethrowKeptCopyFailure});
+        gFront.takeGameFolders = true;
+        PrepareCarData(true);
     } else if (mode == "damage") {
         DamageFolders();
     } else if (mode == "repair") {
@@ -433,6 +458,7 @@ int RunMode(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     InstallNoticeBoard(&StatusNoticeBoard());
+    InstallFront(&gFront);
     CrashAtFileStepAsAsked();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 4) {

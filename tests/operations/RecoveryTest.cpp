@@ -13,6 +13,7 @@
 #include "support/FakeHost.h"
 #include "support/SampleGame.h"
 #include "support/Texts.h"
+#include "ui/PlayerFront.h"
 #include "ui/frmStatus.h"
 
 using testing::ElementsAre;
@@ -143,9 +144,10 @@ TEST_F(RecoveryTest, AStepThatCannotBeDoneNowStopsChangesNotTheStart) {
         try {
             change();
             ADD_FAILURE() << "a change went through";
-        } catch (const std::exception& failure) {
+        } catch (const UnfinishedWork& failure) {
             EXPECT_THAT(Lower(failure.what()), HasSubstr(Lower(cdFolder)));
-            EXPECT_THAT(failure.what(), HasSubstr("No change can be made until it is finished."));
+            EXPECT_THAT(FailureMessage("Applying changes failed.", failure),
+                        HasSubstr("No change can be made until it is finished."));
         }
     }
     EXPECT_EQ(gCars.Count(), carsBefore);

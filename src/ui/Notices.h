@@ -1,7 +1,7 @@
 #pragma once
 // The one-line notice that long operations show, reached through a board that
 // the program installs (its status window); with none installed there is no
-// notice. Operations word their notices themselves and know no window.
+// notice. The windows' front (ui/PlayerFront.h) words what operations report.
 #include <windows.h>
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/Notices.h"
+#include "ui/Notices.h"
 
 namespace {
 

@@ -1,0 +1,17 @@
+#pragma once
+// The windows' front: every change's and start-up's progress in the status
+// notice, their questions and reports in message boxes, all worded here.
+#include <exception>
+#include <string>
+
+#include "operations/Front.h"
+
+// The front the program installs (and the window tests).
+Front& WindowsFront();
+
+// The notice for a step, as the player reads it.
+std::string ProgressText(const Progress& progress);
+
+// What a failed command's box says: what was being done, then why; a change
+// refused while an interrupted one is unfinished says so.
+std::string FailureMessage(const std::string& doing, const std::exception& failure);
