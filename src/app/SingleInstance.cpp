@@ -7,6 +7,7 @@
 #include "platform/ScopedHandles.h"
 #include "platform/Unicode.h"
 #include "ui/PackageHandOff.h"
+#include "ui/PackageList.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ public:
     void Hide() override {}
     void HideWhenIdle() override {}
     bool AskForCd(const std::string&) override { return false; }
-    void TellRecovered(const std::vector<std::string>&) override {}
+    void TellRecovered(const std::vector<RecoveryNotice>&) override {}
     void TellLeftForNextStart(const std::vector<std::string>&) override {}
     void TellUnfinished(const std::string&) override {}
     bool TakeGameFolders(const std::vector<std::string>&, const std::string&) override { return false; }

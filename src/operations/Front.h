@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "operations/RecoveryPlan.h"
+
 // What a change or the start-up is doing, shown while it runs.
 struct Progress {
     enum class Step {
@@ -46,7 +48,7 @@ public:
     // installed from): true when the player wants it looked for again.
     virtual bool AskForCd(const std::string& installationDrive) = 0;
     // What start-up finished or took back of a change that was cut short.
-    virtual void TellRecovered(const std::vector<std::string>& done) = 0;
+    virtual void TellRecovered(const std::vector<RecoveryNotice>& done) = 0;
     // Deletions that could not be done now, each with its reason: left for the next starts.
     virtual void TellLeftForNextStart(const std::vector<std::string>& failures) = 0;
     // Start-up could not finish a change that was cut short, for `reason`.

@@ -141,11 +141,11 @@ std::string FolderOf(const Leftover& leftover) {
 }
 
 // What was done: a deletion that failed is told as a failure, not as done.
-std::vector<std::string> NoticesOfWhatWasDone(const RecoveryPlan& plan, const DeletionFailures& failures) {
-    std::vector<std::string> done;
-    for (const std::string& notice : plan.notices)
+std::vector<RecoveryNotice> NoticesOfWhatWasDone(const RecoveryPlan& plan, const DeletionFailures& failures) {
+    std::vector<RecoveryNotice> done;
+    for (const RecoveryNotice& notice : plan.notices)
         if (std::none_of(failures.begin(), failures.end(), [&](const auto& failure) {
-                return NoticeOnlyClaimsDeletion(notice, FolderOf(failure.first));
+                return notice.OnlyClaimsDeletion() && notice.folder == FolderOf(failure.first);
             }))
             done.push_back(notice);
     return done;
@@ -169,7 +169,7 @@ void Recover(bool databaseGenerated) {
     if (databaseWritten) LoadCarDatabase();
     ClearJournal(gAppDir);
     ForgetDeletedLeftovers();
-    std::vector<std::string> done = NoticesOfWhatWasDone(plan, failures);
+    std::vector<RecoveryNotice> done = NoticesOfWhatWasDone(plan, failures);
     if (!done.empty()) TheFront().TellRecovered(done);
     std::vector<std::string> newFailures;
     for (const auto& [leftover, text] : failures)

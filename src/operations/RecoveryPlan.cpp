@@ -6,17 +6,7 @@
 
 namespace {
 
-std::string AfterApply(const std::string& what, const std::string& folder) {
-    return what + " '" + folder + "' after an interrupted apply.";
-}
-
-std::string StoreFolderRemovedNotice(const std::string& storeFolder) {
-    return "Removed the store folder '" + storeFolder + "' of a car whose adding was interrupted.";
-}
-
-std::string CopiesRemovedNotice(const std::string& folder) {
-    return AfterApply("Removed the leftover copies of the folder", folder);
-}
+using What = RecoveryNotice::What;
 
 class Planner {
 public:
@@ -61,10 +51,10 @@ private:
     }
 
     void Act(RecoveryStep step, const std::string& name, short car = 0) { plan_.actions.push_back({step, name, car, ""}); }
-    void Tell(const std::string& notice) { plan_.notices.push_back(notice); }
+    void Tell(What what, const std::string& folder = {}) { plan_.notices.push_back({what, folder}); }
     void Rebuild(const std::string& folder, short car) {
         rebuilds_.push_back({RecoveryStep::Rebuild, folder, car, ""});
-        Tell(AfterApply("Rebuilt the car folder", folder));
+        Tell(What::Rebuilt, folder);
     }
 
     // The store folders that the car list names once the commit is done: a
@@ -104,14 +94,14 @@ private:
         for (const std::string& folder : commit.removedStoreFolders)
             if (std::find(named.begin(), named.end(), folder) == named.end())
                 Act(RecoveryStep::RemoveStoreFolder, folder);
-        Tell("Finished saving the car database after an interrupted change.");
+        Tell(What::DatabaseFinished);
     }
 
     // The folder is ours only while no record names it.
     void PlanFill(const StoreFolderFill& fill) {
         if (!facts_.storeFolderExists || facts_.storeFolderNamed) return;
         Act(RecoveryStep::RemoveStoreFolder, fill.storeFolder);
-        Tell(StoreFolderRemovedNotice(fill.storeFolder));
+        Tell(What::StoreFolderRemoved, fill.storeFolder);
     }
 
     // The fresh folder is complete; the journal tells both cars.
@@ -122,7 +112,7 @@ private:
             bool recorded = folder.record == swap.to;
             if (!recorded) Act(RecoveryStep::Record, name, swap.to);
             if (folder.old) Act(RecoveryStep::RemoveOld, name);
-            if (!recorded || folder.old) Tell(AfterApply("Finished the car folder", name));
+            if (!recorded || folder.old) Tell(What::Finished, name);
         } else if (folder.present && (folder.old || !swap.from)) {
             // Something put a folder back during the swap, or the old content was never known.
             Rebuild(name, swap.to);
@@ -136,7 +126,7 @@ private:
             Act(RecoveryStep::PutFreshIn, name);
             if (folder.record != swap.to) Act(RecoveryStep::Record, name, swap.to);
             if (folder.old) Act(RecoveryStep::RemoveOld, name);
-            Tell(AfterApply("Finished the car folder", name));
+            Tell(What::Finished, name);
         } else {
             Rebuild(name, swap.to);
         }
@@ -150,17 +140,17 @@ private:
         if (!folder.present && folder.old) {
             Act(RecoveryStep::PutOldBack, name);
             if (folder.fresh) Act(RecoveryStep::RemoveFresh, name);
-            Tell(AfterApply("Restored the car folder", name));
+            Tell(What::Restored, name);
         } else if (folder.present && !folder.old) {
             Act(RecoveryStep::RemoveFresh, name);
-            Tell(AfterApply("Kept the old car in the car folder", name));
+            Tell(What::KeptOld, name);
         } else if (IsCar(folder.record)) {
             // Which car the game folder holds is not known, or it is missing.
             Rebuild(name, folder.record);
         } else {
             if (folder.fresh) Act(RecoveryStep::RemoveFresh, name);
             if (folder.old) Act(RecoveryStep::RemoveOld, name);
-            Tell(CopiesRemovedNotice(name));
+            Tell(What::CopiesRemoved, name);
         }
     }
 };
@@ -173,7 +163,3 @@ bool RecoveryPlan::NeedsCd() const {
 }
 
 RecoveryPlan PlanRecovery(const RecoveryFacts& facts) { return Planner(facts).Run(); }
-
-bool NoticeOnlyClaimsDeletion(const std::string& notice, const std::string& folder) {
-    return notice == StoreFolderRemovedNotice(folder) || notice == CopiesRemovedNotice(folder);
-}

@@ -71,18 +71,32 @@ struct RecoveryAction {
     bool operator==(const RecoveryAction&) const = default;
 };
 
+// One thing start-up did about a change that was cut short, for the player.
+struct RecoveryNotice {
+    enum class What {
+        Rebuilt,             // the car folder, after an interrupted apply
+        Finished,            // the car folder's swap
+        Restored,            // the car folder as it was before
+        KeptOld,             // the old car in the car folder
+        CopiesRemoved,       // the car folder's leftover copies
+        StoreFolderRemoved,  // of a car whose adding was interrupted
+        DatabaseFinished,    // saving the car database
+    };
+    What what;
+    std::string folder;  // the placeholder's or the store's; none for the database
+    bool operator==(const RecoveryNotice&) const = default;
+    // True when it says no more than that the folder's leftovers were
+    // deleted: not to be told when that deletion failed.
+    bool OnlyClaimsDeletion() const { return what == What::CopiesRemoved || what == What::StoreFolderRemoved; }
+};
+
 struct RecoveryPlan {
     // In order: a record is written before the folder that proves it is
     // deleted, and rebuilds come last, since each writes a journal of its own.
     std::vector<RecoveryAction> actions;
-    // One line for each thing the user is told; none when nothing was done.
-    std::vector<std::string> notices;
+    // Each thing the user is told; none when nothing was done.
+    std::vector<RecoveryNotice> notices;
     bool NeedsCd() const;
 };
 
 RecoveryPlan PlanRecovery(const RecoveryFacts& facts);
-
-// True when the notice says no more than that the store folder `folder`, or
-// the leftover copies of the car folder `folder`, were deleted: not to be
-// told when that deletion failed.
-bool NoticeOnlyClaimsDeletion(const std::string& notice, const std::string& folder);

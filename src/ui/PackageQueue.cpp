@@ -6,7 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/Host.h"
 #include "platform/Unicode.h"
-#include "ui/PackageHandOff.h"
+#include "ui/PackageList.h"
 
 // They meet the same checks as the others: another program may start this one too.
 void PackageQueue::AddFirst(const std::vector<std::string>& packages) {

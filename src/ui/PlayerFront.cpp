@@ -48,7 +48,11 @@ public:
                    "Insert NFS HP2 CD", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
     }
 
-    void TellRecovered(const std::vector<std::string>& done) override { Tell(Lines(done), MB_ICONINFORMATION); }
+    void TellRecovered(const std::vector<RecoveryNotice>& done) override {
+        std::vector<std::string> lines;
+        for (const RecoveryNotice& notice : done) lines.push_back(RecoveryNoticeText(notice));
+        Tell(Lines(lines), MB_ICONINFORMATION);
+    }
 
     void TellLeftForNextStart(const std::vector<std::string>& failures) override {
         std::string text = "Vantrell could not delete a folder it no longer needs:";
@@ -107,6 +111,22 @@ std::string ProgressText(const Progress& progress) {
         case Step::CleaningUp: return "Cleaning up...";
         case Step::AddingFailed: return "Car adding failed.";
         case Step::PasswordRefused: return "Error: One or more files are password protected!";
+    }
+    return {};
+}
+
+std::string RecoveryNoticeText(const RecoveryNotice& notice) {
+    using What = RecoveryNotice::What;
+    auto afterApply = [&](const char* what) { return what + (" '" + notice.folder + "' after an interrupted apply."); };
+    switch (notice.what) {
+        case What::Rebuilt: return afterApply("Rebuilt the car folder");
+        case What::Finished: return afterApply("Finished the car folder");
+        case What::Restored: return afterApply("Restored the car folder");
+        case What::KeptOld: return afterApply("Kept the old car in the car folder");
+        case What::CopiesRemoved: return afterApply("Removed the leftover copies of the folder");
+        case What::StoreFolderRemoved:
+            return "Removed the store folder '" + notice.folder + "' of a car whose adding was interrupted.";
+        case What::DatabaseFinished: return "Finished saving the car database after an interrupted change.";
     }
     return {};
 }

@@ -12,6 +12,9 @@ Front& WindowsFront();
 // The notice for a step, as the player reads it.
 std::string ProgressText(const Progress& progress);
 
+// A line of what start-up did about a change cut short.
+std::string RecoveryNoticeText(const RecoveryNotice& notice);
+
 // What a failed command's box says: what was being done, then why; a change
 // refused while an interrupted one is unfinished says so.
 std::string FailureMessage(const std::string& doing, const std::exception& failure);

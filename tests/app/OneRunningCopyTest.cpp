@@ -13,6 +13,7 @@
 #include "support/Texts.h"
 #include "support/UnixTools.h"
 #include "ui/PackageHandOff.h"
+#include "ui/PackageList.h"
 #include "ui/frmAddInfo.h"
 
 // The real program, started as Explorer starts it when packages are opened

@@ -84,7 +84,7 @@ public:
     void Hide() override { WindowsFront().Hide(); }
     void HideWhenIdle() override { WindowsFront().HideWhenIdle(); }
     bool AskForCd(const std::string& drive) override { return WindowsFront().AskForCd(drive); }
-    void TellRecovered(const std::vector<std::string>& done) override { WindowsFront().TellRecovered(done); }
+    void TellRecovered(const std::vector<RecoveryNotice>& done) override { WindowsFront().TellRecovered(done); }
     void TellLeftForNextStart(const std::vector<std::string>& failures) override {
         WindowsFront().TellLeftForNextStart(failures);
     }

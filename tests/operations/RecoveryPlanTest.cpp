@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 
 #include "operations/RecoveryPlan.h"
 
@@ -32,20 +33,27 @@ std::vector<std::string> Described(const RecoveryPlan& plan) {
     return lines;
 }
 
-std::string Notice(const std::string& what, const std::string& folder) {
-    return what + " '" + folder + "' after an interrupted apply.";
+using What = RecoveryNotice::What;
+
+}  // namespace
+
+void PrintTo(const RecoveryNotice& notice, std::ostream* out) {
+    *out << "notice " << static_cast<int>(notice.what) << " '" << notice.folder << "'";
 }
-const std::string kRestored = Notice("Restored the car folder", "f50");
-const std::string kFinished = Notice("Finished the car folder", "f50");
-const std::string kKept = Notice("Kept the old car in the car folder", "f50");
-const std::string kRebuilt = Notice("Rebuilt the car folder", "f50");
+
+namespace {
+
+const RecoveryNotice kRestored = RecoveryNotice{What::Restored, "f50"};
+const RecoveryNotice kFinished = RecoveryNotice{What::Finished, "f50"};
+const RecoveryNotice kKept = RecoveryNotice{What::KeptOld, "f50"};
+const RecoveryNotice kRebuilt = RecoveryNotice{What::Rebuilt, "f50"};
 
 struct PlanCase {
     const char* name;
     std::optional<JournalEntry> journal;
     std::vector<CarFolderFacts> folders;
     std::vector<std::string> actions;
-    std::vector<std::string> notices;
+    std::vector<RecoveryNotice> notices;
     bool generated = false;
     bool storeFolderExists = false;
     bool storeFolderNamed = false;
@@ -79,7 +87,13 @@ TEST_P(RecoveryPlanTest, DecidesWhatStartUpDoes) {
 // Car 2 is f50's stock car, car 4 an add-on built on it; the car list has 5 cars.
 const FolderSwap kSwap{"f50", 2, 4};
 const FolderSwap kSwapFromUnknown{"f50", std::nullopt, 4};
-const std::vector<std::string> kNothing;
+// No action, or no notice.
+struct Nothing {
+    template <class T>
+    operator std::vector<T>() const {
+        return {};
+    }
+} const kNothing;
 
 INSTANTIATE_TEST_SUITE_P(
     Journal, RecoveryPlanTest,
@@ -120,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kSwap,
                  {Folder("f50", "G--", 4), Folder("xkr", "GN-", 3)},
                  {"RemoveFresh xkr"},
-                 {Notice("Kept the old car in the car folder", "xkr")}}),
+                 {RecoveryNotice{What::KeptOld, "xkr"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Leftovers that no journal speaks for: left by an older Vantrell, or the
@@ -137,12 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"OnlyFresh", std::nullopt, {Folder("f50", "-N-", 2)}, {"Rebuild f50 2"}, {kRebuilt}},
         PlanCase{"NoPlaceholder", std::nullopt, {Folder("traffic", "GNO", 0)},
                  {"RemoveFresh traffic", "RemoveOld traffic"},
-                 {Notice("Removed the leftover copies of the folder", "traffic")}},
+                 {RecoveryNotice{What::CopiesRemoved, "traffic"}}},
         PlanCase{"NoPlaceholderOldOnly", std::nullopt, {Folder("traffic", "--O", 0)}, {"PutOldBack traffic"},
-                 {Notice("Restored the car folder", "traffic")}},
+                 {RecoveryNotice{What::Restored, "traffic"}}},
         // A journal that does not fit the database is no journal.
         PlanCase{"SwapOfNoPlaceholder", FolderSwap{"traffic", 2, 4}, {Folder("traffic", "-N-", 0)},
-                 {"RemoveFresh traffic"}, {Notice("Removed the leftover copies of the folder", "traffic")}},
+                 {"RemoveFresh traffic"}, {RecoveryNotice{What::CopiesRemoved, "traffic"}}},
         PlanCase{"SwapToUnknownCar", FolderSwap{"f50", 2, 6}, {Folder("f50", "-N-", 2)}, {"Rebuild f50 2"},
                  {kRebuilt}},
         PlanCase{"SwapFromUnknownCar", FolderSwap{"f50", 9, 4}, {Folder("f50", "GN-", 2)}, {"RemoveFresh f50"},
@@ -172,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                  kNothing, false, false, false, {}, {"car00007", "car00008"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-const std::string kRemovedStore = "Removed the store folder 'car04711' of a car whose adding was interrupted.";
-const std::string kCommitted = "Finished saving the car database after an interrupted change.";
+const RecoveryNotice kRemovedStore{What::StoreFolderRemoved, "car04711"};
+const RecoveryNotice kCommitted{What::DatabaseFinished, ""};
 const char kCarList[] = "Ferrari F50\r\nEA\r\nf50\r\nblank\r\n";
 const char kCarListNaming12[] = "Ferrari F50\r\nEA\r\nf50\r\nblank\r\nF\r\nA\r\nf50\r\ncar00012\r\n";
 const DatabaseCommit kCommit{{{"vantrell.car.cfg", kCarList}, {"vantrell.assoc.cfg", "f50=2\r\n"}}, {"car00012"}};
@@ -192,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                  StoreFolderFill{"car04711"},
                  {Folder("xkr", "G-O", 3)},
                  {"RemoveStoreFolder car04711", "Rebuild xkr 3"},
-                 {kRemovedStore, Notice("Rebuilt the car folder", "xkr")},
+                 {kRemovedStore, RecoveryNotice{What::Rebuilt, "xkr"}},
                  false,
                  true,
                  false},

@@ -23,7 +23,7 @@
 #include "support/WindowRefusal.h"
 #include "ui/AddCar.h"
 #include "ui/AddInfoDriver.h"
-#include "ui/PackageHandOff.h"
+#include "ui/PackageList.h"
 #include "ui/frmAddInfo.h"
 #include "ui/frmMain.h"
 #include "ui/frmStatus.h"
