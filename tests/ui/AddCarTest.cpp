@@ -471,8 +471,7 @@ TEST_F(AddCarTest, PackagesItCannotUnpackAreRefusedBeforeAnyQuestion) {
         {"..\\7z-ppmd.zip",
          {"car.ini: unsupported compression method 98 (PPMd)", "car.viv: unsupported compression method 98 (PPMd)"}},
         {"..\\aes.zip", {"aes.txt: its AES encryption is not supported"}},
-        {"password.vtz", {"skin00.tga: it is protected by a password"}},
-        {"..\\rar5_encrypted.rar", {"b.txt: its encryption is not supported", "d.txt: its encryption is not supported"}},
+        {"..\\rar5_encrypted.rar", {"b.txt: its encryption is not supported (passwords open ZIP archives only)", "d.txt: its encryption is not supported (passwords open ZIP archives only)"}},
         {"..\\rar.rar", {"testlink: refused: it is a link, not a file"}},
         {"..\\short-count.zip",
          {"cannot read \"" + Package("..\\short-count.zip") +
@@ -492,8 +491,8 @@ TEST_F(AddCarTest, PackagesItCannotUnpackAreRefusedBeforeAnyQuestion) {
         EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
         std::string expected = "The car in \"" + Package(c.package) + "\" can't be added, as Vantrell can't unpack it:";
         for (const std::string& entry : c.entries) expected += "\r\n" + entry;
-        expected += "\r\n\r\nRepack it as an ordinary ZIP archive (Deflate or Store compression, no password) and "
-                    "add it again.";
+        expected += "\r\n\r\nRepack it as an ordinary ZIP archive (with a password, if it needs one) and add it "
+                    "again.";
         EXPECT_EQ(host.asked[0].text, expected);
         EXPECT_THAT(notices.texts, IsEmpty());
         ExpectNothingChanged();
