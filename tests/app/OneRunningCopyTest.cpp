@@ -314,6 +314,7 @@ TEST_F(OneRunningCopyTest, APasswordPackageAsksForItsPasswordFirst) {
         int listed;         // times the car list names the car afterwards
     } cases[] = {
         {"password-ZipCrypto.vtz", "secret", "ZipCrypto Car", 1},
+        {"password.vtz", "secret", "Locked Car", 1},  // Info-ZIP's, one file of three encrypted
         {"password-AES256.vtz", "secret", "AES256 Car", 1},
         {"password-AES128.vtz", "wrong", "AES128 Car", 0},
         {"password-AES128.vtz", nullptr, "AES128 Car", 0},

@@ -354,7 +354,12 @@ TEST_F(Engine, ListingTellsTheEntriesThatCannotBeUnpacked) {
         {"7z-ppmd.zip", kUnzipUnsupported,
          {"skipping: car.ini  unsupported compression method 98 (PPMd)",
           "skipping: car.viv  unsupported compression method 98 (PPMd)"}},
+        {"aes-strength4.zip", kUnzipUnsupported, {"skipping: aes.txt  its AES encryption is not supported"}},
+#if defined(_WIN32)
+        {"aes.zip", kUnzipOk, {}},
+#else
         {"aes.zip", kUnzipUnsupported, {"skipping: aes.txt  its AES encryption is not supported"}},
+#endif
         {"7z-lzma.zip", kUnzipOk, {}},
         {"zip-password.zip", kUnzipOk, {}},
     };

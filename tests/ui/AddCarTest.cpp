@@ -24,6 +24,7 @@
 #include "ui/PackageHandOff.h"
 #include "ui/frmAddInfo.h"
 #include "ui/frmMain.h"
+#include "ui/frmPassword.h"
 #include "ui/frmStatus.h"
 
 using testing::Contains;
@@ -494,6 +495,28 @@ TEST_F(AddCarTest, PackagesItCannotUnpackAreRefusedBeforeAnyQuestion) {
         expected += "\r\n\r\nRepack it as an ordinary ZIP archive (with a password, if it needs one) and add it "
                     "again.";
         EXPECT_EQ(host.asked[0].text, expected);
+        EXPECT_THAT(notices.texts, IsEmpty());
+        ExpectNothingChanged();
+    }
+}
+
+// A wrong password is found on one file before anything is written: nothing
+// is extracted, no store folder made, no journal written, and one box says so.
+TEST_F(AddCarTest, AWrongPasswordIsRefusedBeforeAnythingIsWritten) {
+    for (const char* package : {"password-AES256.vtz", "password-ZipCrypto.vtz"}) {
+        SCOPED_TRACE(package);
+        Pick(package);
+        host.asked.clear();
+        DialogScript script(kPasswordClassName, {[](HWND dialog) {
+            SetWindowTextA(GetDlgItem(dialog, kPasswordBox), "wrong");
+            PostMessageA(GetDlgItem(dialog, kPasswordOK), BM_CLICK, 0, 0);
+        }});
+        NoticeRecorder notices;
+        EXPECT_FALSE(AddCar(MainWindowHandle()));
+        EXPECT_TRUE(script.Finished());
+        ASSERT_EQ(host.asked.size(), 1u);
+        EXPECT_EQ(host.asked[0].text, "The password for \"" + Package(package) + "\" is wrong; the car was not added.");
+        EXPECT_EQ(host.asked[0].title, "Error");
         EXPECT_THAT(notices.texts, IsEmpty());
         ExpectNothingChanged();
     }
