@@ -319,8 +319,8 @@ TEST_F(OneRunningCopyTest, APasswordPackageAsksForItsPasswordFirst) {
         {"password-AES128.vtz", "wrong", "AES128 Car", 0},
         {"password-AES128.vtz", nullptr, "AES128 Car", 0},
     };
-    Start("");
-    ASSERT_TRUE(WaitUntil([&] { return Windows("VantrellMain").size() == 1 && Windows("VantrellAbout").empty(); }));
+    Start("Falcon GT Street.vtz");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Falcon GT Street") == 1; }));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.package) + " " + (c.typed ? c.typed : "Cancel"));
         std::string carList = ReadFile(app / "vantrell.car.cfg");

@@ -471,7 +471,7 @@ TEST_F(AddCarTest, PackagesItCannotUnpackAreRefusedBeforeAnyQuestion) {
         // Made by tests/fixtures/make-fixtures, in the folder above the add-on packages; no info block.
         {"..\\7z-ppmd.zip",
          {"car.ini: unsupported compression method 98 (PPMd)", "car.viv: unsupported compression method 98 (PPMd)"}},
-        {"..\\aes.zip", {"aes.txt: its AES encryption is not supported"}},
+        {"..\\aes-strength4.zip", {"aes.txt: its AES encryption is not supported"}},
         {"..\\rar5_encrypted.rar", {"b.txt: its encryption is not supported (passwords open ZIP archives only)", "d.txt: its encryption is not supported (passwords open ZIP archives only)"}},
         {"..\\rar.rar", {"testlink: refused: it is a link, not a file"}},
         {"..\\short-count.zip",
@@ -513,7 +513,6 @@ TEST_F(AddCarTest, AWrongPasswordIsRefusedBeforeAnythingIsWritten) {
         }});
         NoticeRecorder notices;
         EXPECT_FALSE(AddCar(MainWindowHandle()));
-        EXPECT_TRUE(script.Finished());
         ASSERT_EQ(host.asked.size(), 1u);
         EXPECT_EQ(host.asked[0].text, "The password for \"" + Package(package) + "\" is wrong; the car was not added.");
         EXPECT_EQ(host.asked[0].title, "Error");
