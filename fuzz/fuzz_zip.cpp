@@ -107,7 +107,7 @@ int32_t RunMode(int mode) {
     options.flags.useFolderNames = mode != 3;
     char excluded[] = "Left\\Out.TXT";
     char* excludes[] = {excluded};
-    return RunSingleEntryUnzip(files, 0, nullptr, mode == 1 ? 1 : 0, excludes, options, callbacks);
+    return RunSingleEntryUnzip(files, nullptr, 0, nullptr, mode == 1 ? 1 : 0, excludes, options, callbacks);
 }
 
 }  // namespace

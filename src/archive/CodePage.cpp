@@ -73,6 +73,13 @@ std::string_view FileNamePart(std::string_view text) {
     return last == std::string_view::npos ? text : text.substr(last + 1);
 }
 
+std::string WithSmallAsciiLetters(std::string_view text) {
+    std::string small(text);
+    for (size_t at = 0; at < small.size(); at += CharacterLength(small, at))
+        if (small[at] >= 'A' && small[at] <= 'Z') small[at] = static_cast<char>(small[at] - 'A' + 'a');
+    return small;
+}
+
 std::string WithSlashes(std::string_view text) {
     std::string turned(text);
     for (size_t at = 0; at < turned.size(); at += CharacterLength(turned, at))

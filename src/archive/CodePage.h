@@ -46,3 +46,6 @@ bool EndsWithSeparator(std::string_view text);
 std::string_view FileNamePart(std::string_view text);
 // Every backslash of the text that is a character of its own turned into a slash.
 std::string WithSlashes(std::string_view text);
+// The text with its ASCII capitals made small, walked by character: a second
+// byte of a double-byte character stays as it is.
+std::string WithSmallAsciiLetters(std::string_view text);

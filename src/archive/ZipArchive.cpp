@@ -76,6 +76,8 @@ bool ReadExtraBlocks(const uint8_t* extra, size_t length, Zip64Fields fields, Zi
             }
         } else if (id == kAesExtra && aesEntry && blockSize >= 7) {
             aesEntry->encryption = ZipEncryption::Aes;
+            aesEntry->aesVersion = Get16(block);
+            aesEntry->aesStrength = block[4];
             aesEntry->method = Get16(block + 5);
         } else if (id == kUnicodePathExtra && unicodePath) {
             *unicodePath = std::string_view(reinterpret_cast<const char*>(block), blockSize);

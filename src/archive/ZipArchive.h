@@ -20,6 +20,8 @@ struct ZipEntry {
     uint16_t flags = 0;
     uint16_t method = 0;        // for AES entries, the method of the data under the encryption
     ZipEncryption encryption = ZipEncryption::None;
+    uint16_t aesVersion = 0;    // AES entries: 1 (AE-1, with its CRC) or 2 (AE-2, CRC 0)
+    uint8_t aesStrength = 0;    // AES entries: 1, 2 or 3 for 128, 192 or 256-bit keys; 0 when unknown
     uint32_t dosDateTime = 0;   // DOS date in the high half, time in the low half
     uint32_t crc = 0;
     uint64_t packedSize = 0;

@@ -17,6 +17,7 @@
 #include "archive/EntryNames.h"
 #include "archive/LibarchiveReader.h"
 #include "archive/ReusedBuffer.h"
+#include "archive/WinZipAes.h"
 #include "archive/ZipArchive.h"
 
 namespace {
@@ -28,17 +29,18 @@ constexpr int kPasswordTries = 3;
 constexpr int kPasswordBuffer = 256;
 
 // PKWARE's traditional encryption.
-class TraditionalCipher {
+class TraditionalCipher final : public EntryDecryption {
 public:
     explicit TraditionalCipher(const std::string& password) {
         for (char c : password) Update(static_cast<uint8_t>(c));
     }
-    void Decrypt(uint8_t* data, size_t count) {
+    bool Decrypt(uint8_t* data, size_t count) override {
         for (size_t i = 0; i < count; ++i) {
             uint32_t temp = (keys_[2] | 2) & 0xFFFF;
             data[i] ^= static_cast<uint8_t>((temp * (temp ^ 1)) >> 8);
             Update(data[i]);
         }
+        return true;
     }
 
 private:
@@ -55,17 +57,17 @@ private:
 // An entry's packed bytes as they lie in the archive, decrypted when they are encrypted.
 class EntryPieces final : public PackedPieces {
 public:
-    EntryPieces(ArchiveSource& source, uint64_t offset, uint64_t size, TraditionalCipher* cipher, uint8_t* buffer,
+    EntryPieces(ArchiveSource& source, uint64_t offset, uint64_t size, EntryDecryption* decryption, uint8_t* buffer,
                 size_t bufferSize)
-        : source_(source), offset_(offset), size_(size), cipher_(cipher), buffer_(buffer), bufferSize_(bufferSize) {}
+        : source_(source), offset_(offset), size_(size), decryption_(decryption), buffer_(buffer),
+          bufferSize_(bufferSize) {}
     bool Next(const uint8_t*& data, size_t& count) override {
         data = buffer_;
         count = static_cast<size_t>(std::min<uint64_t>(bufferSize_, size_ - done_));
         if (count == 0) return true;
         if (!source_.ReadAt(offset_ + done_, buffer_, count, reason_)) return false;
         done_ += count;
-        if (cipher_) cipher_->Decrypt(buffer_, count);
-        return true;
+        return !decryption_ || decryption_->Decrypt(buffer_, count);
     }
     // Why the last read failed.
     const std::string& Reason() const { return reason_; }
@@ -73,7 +75,7 @@ public:
 private:
     ArchiveSource& source_;
     uint64_t offset_, size_, done_ = 0;
-    TraditionalCipher* cipher_;
+    EntryDecryption* decryption_;
     uint8_t* buffer_;
     size_t bufferSize_;
     std::string reason_;
@@ -96,11 +98,26 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
 }
 
 // Why no extraction can unpack the entry's method or encryption, or empty.
-std::string UnsupportedMethod(const ZipEntry& entry) {
+// AES needs the system's primitives and a key strength that WinZip defines.
+std::string UnsupportedMethod(const ZipEntry& entry, const AesPrimitives* aes) {
     if (!IsUnpackableMethod(entry.method))
         return "unsupported compression method " + std::to_string(entry.method) + " (" + MethodName(entry) + ")";
     if (entry.encryption == ZipEncryption::Strong) return "its strong encryption is not supported";
-    if (entry.encryption == ZipEncryption::OtherFormat) return "its encryption is not supported";
+    if (entry.encryption == ZipEncryption::OtherFormat)
+        return "its encryption is not supported (passwords open ZIP archives only)";
+    if (entry.encryption == ZipEncryption::Aes && (!aes || AesSaltSize(entry.aesStrength) == 0))
+        return "its AES encryption is not supported";
+    return {};
+}
+
+// The bytes that encryption puts before and after an entry's data.
+struct EncryptionFrame {
+    uint64_t header = 0, trailer = 0;
+};
+
+EncryptionFrame FrameOf(const ZipEntry& entry) {
+    if (entry.encryption == ZipEncryption::Traditional) return {kEncryptionHeader, 0};
+    if (entry.encryption == ZipEncryption::Aes) return {AesSaltSize(entry.aesStrength) + kAesVerifierSize, kAesCodeSize};
     return {};
 }
 
@@ -110,9 +127,7 @@ uint32_t Clamp32(uint64_t value) { return static_cast<uint32_t>(std::min<uint64_
 // any letter case unless asked otherwise, walked by character.
 std::string MatchingForm(std::string_view name, bool caseSensitive) {
     std::string form = WithSlashes(name);
-    for (size_t at = 0; !caseSensitive && at < form.size(); at += CharacterLength(form, at))
-        if (form[at] >= 'A' && form[at] <= 'Z') form[at] = static_cast<char>(form[at] - 'A' + 'a');
-    return form;
+    return caseSensitive ? form : WithSmallAsciiLetters(form);
 }
 
 std::vector<std::string> MatchingForms(const std::vector<std::string>& names, bool caseSensitive) {
@@ -129,8 +144,9 @@ std::vector<std::string> ReadNameList(int32_t count, char** names) {
 
 class Session {
 public:
-    Session(ExtractionFiles& files, const UnzipOptions& options, const UnzipCallbacks& callbacks)
-        : files_(files), flags_(options.flags), callbacks_(callbacks),
+    Session(ExtractionFiles& files, const AesPrimitives* aes, const UnzipOptions& options,
+            const UnzipCallbacks& callbacks)
+        : files_(files), aes_(aes), flags_(options.flags), callbacks_(callbacks),
           zipFile_(options.zipFile ? options.zipFile : ""),
           folder_(options.extractFolder ? options.extractFolder : "") {}
 
@@ -165,14 +181,18 @@ private:
     std::string TargetPath(const std::vector<std::string>& parts, bool entryIsFolder);
     bool MayReplace(const std::string& target);
     bool AskPassword(const ZipEntry& entry, std::string& password);
-    bool OpenTraditional(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset,
-                         std::string& password);
-    Unpacked Unpack(size_t index, uint64_t dataOffset, uint64_t packedSize, TraditionalCipher* cipher,
+    KeyOpening TryPassword(const ZipEntry& entry, const std::vector<uint8_t>& header, const std::string& password,
+                           std::unique_ptr<EntryDecryption>& opened, std::string& failure);
+    std::unique_ptr<EntryDecryption> OpenDecryption(const ZipEntry& entry, const std::string& shown,
+                                                    uint64_t headerOffset);
+    Unpacked Unpack(size_t index, uint64_t dataOffset, uint64_t packedSize, EntryDecryption* decryption,
                     const UnpackedTaker& take, std::string& why);
     void Decode(size_t index, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
-                const std::string* password, const std::string& target);
+                EntryDecryption* decryption, const std::string& target);
+    bool Authentic(const std::string& shown, uint64_t codeOffset, WinZipAesDecryption& decryption);
 
     ExtractionFiles& files_;
+    const AesPrimitives* aes_;
     UnzipFlags flags_;
     const UnzipCallbacks& callbacks_;
     std::string zipFile_;
@@ -286,8 +306,7 @@ std::vector<size_t> Session::SelectEntries(const std::vector<std::string>& inclu
 // The listing tells an entry that no extraction could unpack, as the
 // extraction would, so that a caller may refuse the archive before extracting.
 void Session::ReportListing(const ZipEntry& entry) {
-    std::string unsupported = entry.IsFolder() ? std::string() : UnsupportedMethod(entry);
-    if (entry.encryption == ZipEncryption::Aes && unsupported.empty()) unsupported = "its AES encryption is not supported";
+    std::string unsupported = entry.IsFolder() ? std::string() : UnsupportedMethod(entry, aes_);
     if (!unsupported.empty()) Problem("skipping: " + PrintableName(entry.name) + "  " + unsupported, kUnzipUnsupported);
     if (!callbacks_.message) return;
     // The packed size as a percentage of the size, as the listing's ratio.
@@ -352,11 +371,11 @@ void Session::ProcessEntry(size_t index, const EntryLayout& layout) {
         return;
     }
     if (!layout.problem.empty()) return Refuse(shown, layout.problem, kUnzipBadError);
-    if (std::string why = UnsupportedMethod(entry); !why.empty())
+    if (std::string why = UnsupportedMethod(entry, aes_); !why.empty())
         return Problem("skipping: " + shown + "  " + why, kUnzipUnsupported);
-    uint64_t header = entry.encryption == ZipEncryption::Traditional ? kEncryptionHeader : 0;
-    if (entry.packedSize < header || (entry.method == 0 && entry.encryption != ZipEncryption::Aes &&
-                                      entry.packedSize - header != entry.size))
+    EncryptionFrame frame = FrameOf(entry);
+    uint64_t framing = frame.header + frame.trailer;
+    if (entry.packedSize < framing || (entry.method == 0 && entry.packedSize - framing != entry.size))
         return Refuse(shown, "its packed size does not fit its size", kUnzipBadError);
     std::string target = TargetPath(parts, false);
     if (target.empty()) return;
@@ -364,14 +383,10 @@ void Session::ProcessEntry(size_t index, const EntryLayout& layout) {
         Print("  skipping: " + shown + "  (a file of that name exists)");
         return;
     }
-    std::string password;
-    if (entry.encryption == ZipEncryption::Aes) {
-        if (!AskPassword(entry, password))
-            return Problem("skipping: " + shown + "  no password was given", kUnzipBadPassword);
-        return Problem("skipping: " + shown + "  its AES encryption is not supported", kUnzipUnsupported);
-    }
-    if (header && !OpenTraditional(entry, shown, layout.dataOffset, password)) return;
-    Decode(index, shown, layout.dataOffset + header, entry.packedSize - header, header ? &password : nullptr, target);
+    std::unique_ptr<EntryDecryption> decryption;
+    if (entry.encryption != ZipEncryption::None && !(decryption = OpenDecryption(entry, shown, layout.dataOffset)))
+        return;
+    Decode(index, shown, layout.dataOffset + frame.header, entry.packedSize - framing, decryption.get(), target);
 }
 
 bool Session::MayReplace(const std::string& target) {
@@ -395,45 +410,56 @@ bool Session::AskPassword(const ZipEntry& entry, std::string& password) {
     return true;
 }
 
-// Finds the password that opens the entry: the last good one of this call, or
-// one asked for. The header's last byte must match the CRC's (or time's) high byte.
-bool Session::OpenTraditional(const ZipEntry& entry, const std::string& shown, uint64_t dataOffset,
-                              std::string& password) {
-    uint8_t header[kEncryptionHeader];
-    std::string reason;
-    if (!source_->ReadAt(dataOffset, header, sizeof header, reason)) {
-        Refuse(shown, "it is cut short", kUnzipError);
-        return false;
+// Whether `password` opens the entry whose encryption header is `header`:
+// PKWARE's check byte (the CRC's or the time's high byte), or WinZip's verifier.
+KeyOpening Session::TryPassword(const ZipEntry& entry, const std::vector<uint8_t>& header, const std::string& password,
+                                std::unique_ptr<EntryDecryption>& opened, std::string& failure) {
+    if (entry.encryption == ZipEncryption::Aes) {
+        std::unique_ptr<WinZipAesDecryption> aes;
+        KeyOpening opening = WinZipAesDecryption::Open(*aes_, entry.aesStrength, header.data(), password, aes, failure);
+        opened = std::move(aes);
+        return opening;
     }
     uint8_t check = entry.HasDataDescriptor() ? static_cast<uint8_t>(entry.dosDateTime >> 8)
                                               : static_cast<uint8_t>(entry.crc >> 24);
-    auto opens = [&](const std::string& candidate) {
-        uint8_t copy[kEncryptionHeader];
-        std::memcpy(copy, header, sizeof copy);
-        TraditionalCipher(candidate).Decrypt(copy, sizeof copy);
-        return copy[kEncryptionHeader - 1] == check;
-    };
-    if (!password_.empty() && opens(password_)) {
-        password = password_;
-        return true;
+    auto cipher = std::make_unique<TraditionalCipher>(password);
+    std::vector<uint8_t> decrypted = header;
+    cipher->Decrypt(decrypted.data(), decrypted.size());
+    if (decrypted.back() != check) return KeyOpening::WrongPassword;
+    opened = std::move(cipher);  // past the header, where the data begin
+    return KeyOpening::Opened;
+}
+
+// The decryption of the entry's data with the password that opens it: the
+// last good one of this call, or one asked for; nullptr after a printed refusal.
+std::unique_ptr<EntryDecryption> Session::OpenDecryption(const ZipEntry& entry, const std::string& shown,
+                                                         uint64_t headerOffset) {
+    std::vector<uint8_t> header(FrameOf(entry).header);
+    std::string failure;
+    if (!source_->ReadAt(headerOffset, header.data(), header.size(), failure)) {
+        Refuse(shown, "it is cut short", kUnzipError);
+        return nullptr;
     }
-    for (int attempt = 0; attempt < kPasswordTries; ++attempt) {
-        if (!AskPassword(entry, password)) {
+    std::unique_ptr<EntryDecryption> opened;
+    std::string password = password_;
+    for (int attempt = password.empty() ? 1 : 0; attempt <= kPasswordTries; ++attempt) {
+        if (attempt > 0 && !AskPassword(entry, password)) {
             Problem("skipping: " + shown + "  no password was given", kUnzipBadPassword);
-            return false;
+            return nullptr;
         }
-        if (opens(password)) {
-            password_ = password;
-            return true;
+        switch (TryPassword(entry, header, password, opened, failure)) {
+        case KeyOpening::Opened: password_ = password; return opened;
+        case KeyOpening::Failed: Refuse(shown, "it cannot be decrypted: " + failure, kUnzipError); return nullptr;
+        case KeyOpening::WrongPassword: break;
         }
     }
     Problem("skipping: " + shown + "  incorrect password", kUnzipBadPassword);
-    return false;
+    return nullptr;
 }
 
 // Unpacks the entry's data into `take`: a RAR or 7z entry through libarchive,
 // a ZIP entry through its method's decoder. `why` gets the reason a reader gives.
-Unpacked Session::Unpack(size_t index, uint64_t dataOffset, uint64_t packedSize, TraditionalCipher* cipher,
+Unpacked Session::Unpack(size_t index, uint64_t dataOffset, uint64_t packedSize, EntryDecryption* decryption,
                          const UnpackedTaker& take, std::string& why) {
     if (reader_) {
         Unpacked unpacked = reader_->Unpack(index, take);
@@ -444,14 +470,14 @@ Unpacked Session::Unpack(size_t index, uint64_t dataOffset, uint64_t packedSize,
     // No larger than the entry needs.
     size_t inputSize = static_cast<size_t>(std::clamp<uint64_t>(packedSize, 1, kInputChunk));
     size_t outputSize = static_cast<size_t>(std::clamp<uint64_t>(entry.size, 1, kOutputChunk));
-    EntryPieces pieces(*source_, dataOffset, packedSize, cipher, input_.Get(inputSize), inputSize);
+    EntryPieces pieces(*source_, dataOffset, packedSize, decryption, input_.Get(inputSize), inputSize);
     Unpacked unpacked = decoders_.Unpack(entry.method, entry.size, pieces, inflated_.Get(outputSize), outputSize, take);
     why = pieces.Reason();
     return unpacked;
 }
 
 void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset, uint64_t packedSize,
-                     const std::string* password, const std::string& target) {
+                     EntryDecryption* decryption, const std::string& target) {
     const ZipEntry& entry = directory_.entries[index];
     std::string reason;
     std::unique_ptr<OutputFile> output;
@@ -460,17 +486,10 @@ void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset
         output = files_.CreateOutput(target, reason);
         if (!output) return Problem("cannot create \"" + target + "\": " + reason, kUnzipDisk);
     }
-    std::unique_ptr<TraditionalCipher> cipher;
-    if (password) {
-        cipher = std::make_unique<TraditionalCipher>(*password);
-        uint8_t header[kEncryptionHeader];
-        if (!source_->ReadAt(dataOffset - kEncryptionHeader, header, sizeof header, reason))
-            return Refuse(shown, "it is cut short", kUnzipError);
-        cipher->Decrypt(header, sizeof header);
-    }
     // A wrong password gets past the one-byte check one time in 256; what it
     // decrypts then looks like damage.
-    std::string orBadPassword = password ? ", or the password is incorrect" : "";
+    bool traditional = entry.encryption == ZipEncryption::Traditional;
+    std::string orBadPassword = traditional ? ", or the password is incorrect" : "";
     uint64_t produced = 0;
     uint32_t crc = crc32(0, nullptr, 0);
     // Takes a piece of the entry's data; false once the entry must be refused.
@@ -488,7 +507,10 @@ void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset
         return true;
     };
     std::string why;
-    switch (Unpack(index, dataOffset, packedSize, cipher.get(), take, why)) {
+    Unpacked unpacked = Unpack(index, dataOffset, packedSize, decryption, take, why);
+    if (decryption && !decryption->Failure().empty())
+        return Refuse(shown, "it cannot be decrypted: " + decryption->Failure(), kUnzipError);
+    switch (unpacked) {
     case Unpacked::Stopped: return;
     case Unpacked::Unreadable: return Refuse(shown, "it is cut short (" + why + ")", kUnzipError);
     case Unpacked::Damaged:
@@ -503,8 +525,10 @@ void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset
     case Unpacked::Ended: break;
     }
     if (produced != entry.size) return Refuse(shown, "it is cut short" + orBadPassword, kUnzipError);
-    // libarchive checks the CRCs of RAR and 7z entries itself.
-    if (!reader_ && crc != entry.crc)
+    bool aes = entry.encryption == ZipEncryption::Aes;
+    if (aes && !Authentic(shown, dataOffset + packedSize, static_cast<WinZipAesDecryption&>(*decryption))) return;
+    // libarchive checks the CRCs of RAR and 7z entries itself; AE-2 leaves the CRC to the authentication code.
+    if (!reader_ && !(aes && entry.aesVersion == 2) && crc != entry.crc)
         return Problem("skipping: " + shown + "  bad CRC " + Hex(crc) + "  (should be " + Hex(entry.crc) + ")" +
                            orBadPassword,
                        kUnzipError);
@@ -513,23 +537,40 @@ void Session::Decode(size_t index, const std::string& shown, uint64_t dataOffset
         return Problem("cannot write \"" + target + "\": " + reason, kUnzipDisk);
 }
 
+// WinZip's authentication code after the data against the data read; false after a printed refusal.
+bool Session::Authentic(const std::string& shown, uint64_t codeOffset, WinZipAesDecryption& decryption) {
+    uint8_t code[kAesCodeSize];
+    std::string reason;
+    if (!source_->ReadAt(codeOffset, code, sizeof code, reason)) {
+        Refuse(shown, "it is cut short", kUnzipError);
+        return false;
+    }
+    if (decryption.Authentic(code)) return true;
+    if (!decryption.Failure().empty())
+        Refuse(shown, "it cannot be decrypted: " + decryption.Failure(), kUnzipError);
+    else
+        Refuse(shown, "its authentication code does not match: the password is incorrect or its data are damaged",
+               kUnzipError);
+    return false;
+}
+
 }  // namespace
 
-int32_t RunSingleEntryUnzip(ExtractionFiles& files, int32_t includeCount, char** includeNames,
+int32_t RunSingleEntryUnzip(ExtractionFiles& files, const AesPrimitives* aes, int32_t includeCount, char** includeNames,
                             int32_t excludeCount, char** excludeNames, const UnzipOptions& options,
                             const UnzipCallbacks& callbacks) {
     if (!options.zipFile || includeCount < 0 || excludeCount < 0 || includeCount >= kUnzipNameSlots ||
         excludeCount >= kUnzipNameSlots)
         return kUnzipParameter;
-    Session session(files, options, callbacks);
+    Session session(files, aes, options, callbacks);
     return session.Run(ReadNameList(includeCount, includeNames), ReadNameList(excludeCount, excludeNames));
 }
 
 int32_t UNZIP_API Wiz_SingleEntryUnzip(int32_t includeCount, char** includeNames, int32_t excludeCount,
                                        char** excludeNames, UnzipOptions* options, UnzipCallbacks* callbacks) {
     if (!options || !callbacks) return kUnzipParameter;
-    return RunSingleEntryUnzip(PlatformExtractionFiles(), includeCount, includeNames, excludeCount, excludeNames,
-                               *options, *callbacks);
+    return RunSingleEntryUnzip(PlatformExtractionFiles(), PlatformAesPrimitives(), includeCount, includeNames,
+                               excludeCount, excludeNames, *options, *callbacks);
 }
 
 int32_t UNZIP_API UzpVersion2(UnzipVersion* version) {

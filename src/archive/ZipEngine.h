@@ -6,6 +6,7 @@
 // only inside the extraction folder.
 #include <cstdint>
 
+#include "archive/AesPrimitives.h"
 #include "archive/ExtractionFiles.h"
 #include "archive/UnzipLibrary.h"
 
@@ -13,6 +14,7 @@
 // written: a car package holds a few MB, and no archive may fill the disk.
 constexpr uint64_t kMostDeclaredBytes = uint64_t{1} << 30;
 
-int32_t RunSingleEntryUnzip(ExtractionFiles& files, int32_t includeCount, char** includeNames,
+// `aes`: the system's primitives for WinZip AES entries; nullptr refuses them.
+int32_t RunSingleEntryUnzip(ExtractionFiles& files, const AesPrimitives* aes, int32_t includeCount, char** includeNames,
                             int32_t excludeCount, char** excludeNames, const UnzipOptions& options,
                             const UnzipCallbacks& callbacks);

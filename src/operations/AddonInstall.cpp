@@ -75,11 +75,13 @@ private:
 // One install, with the extractor's events.
 class AddonInstall final : public cUnzipEvents {
 public:
+    explicit AddonInstall(const PackageChoices& choices) : choices_(choices) {}
     void Run(const std::string& package, const NewCar& car);
 
 private:
     std::unique_ptr<cUnzip> cUZ;
     bool bPasswordRefused = false;
+    const PackageChoices& choices_;
     StoreFolderJournal journal_;  // outlives storeFolder_, which may remove the folder as it goes
     TempPath storeFolder_;        // the store folder made by this run, until the car list names it
     std::string storeFolderName_;
@@ -88,6 +90,7 @@ private:
     void RemoveStoreFolder();
     bool ExtractIntoHeldFolder(const HeldFolder& store, const std::string& folderName, const std::string& package);
     bool Extract(const std::string& package);
+    void SelectChosenEntries();
     void FailExtraction(const std::string& package);
     void AddToCarList(const NewCar& car, const std::string& folderName);
 
@@ -158,12 +161,22 @@ bool AddonInstall::Extract(const std::string& package) {
     cUZ->SetUnzipFolder(storeFolder_.Path());
     cUZ->SetOverwriteExisting(true);
     cUZ->SetUseFolderNames(false);
+    SelectChosenEntries();
     bPasswordRefused = false;
     bool extracted = cUZ->Unzip() && !bPasswordRefused;
     if (extracted) ShowProgress(Progress::Step::ExtractionComplete);
     // Unzip let no window events through: the windows answer again before the car list changes.
     TheHost().PumpEvents();
     return extracted;
+}
+
+// Only the variant the player chose: the selection needs the entry table of a listing.
+void AddonInstall::SelectChosenEntries() {
+    if (choices_.selected.empty()) return;
+    cUZ->Directory();
+    for (int32_t index = 1; index <= cUZ->FileCount(); ++index)
+        cUZ->SetFileSelected(index, static_cast<size_t>(index) <= choices_.selected.size() &&
+                                        choices_.selected[static_cast<size_t>(index - 1)]);
 }
 
 // Removes what was extracted, tells so, and throws what the extractor found wrong.
@@ -216,7 +229,12 @@ void AddonInstall::cUZ_Cancel(const std::string& sMsg, bool&) {
     ShowProgress({Progress::Step::ExtractingFile, std::string(FileNamePart(sMsg))});
 }
 
-void AddonInstall::cUZ_PasswordRequest(std::string&, bool& bCancel) {
+// The password the player gave; without one, the package is refused.
+void AddonInstall::cUZ_PasswordRequest(std::string& sPassword, bool& bCancel) {
+    if (!choices_.password.empty()) {
+        sPassword = choices_.password;
+        return;
+    }
     ShowProgress(Progress::Step::PasswordRefused);
     TheFront().Linger();
     bCancel = true;
@@ -225,8 +243,8 @@ void AddonInstall::cUZ_PasswordRequest(std::string&, bool& bCancel) {
 
 }  // namespace
 
-void InstallAddon(const std::string& package, const NewCar& car) {
+void InstallAddon(const std::string& package, const NewCar& car, const PackageChoices& choices) {
     FinishInterruptedWork();
-    AddonInstall install;
+    AddonInstall install(choices);
     install.Run(package, car);
 }

@@ -4,6 +4,8 @@
 // done (the journal names the store folder while it is being filled).
 #include <string>
 
+#include "operations/PackageChoices.h"
+
 // The car as the car list records it: its name, its author and the placeholder
 // folder (the stock car) it replaces.
 struct NewCar {
@@ -12,10 +14,11 @@ struct NewCar {
     std::string base;
 };
 
-// Extracts `package` (its path in UTF-8) into a new car store folder and adds
-// `car` to the car list (and so to gCars), telling its steps in the status
-// notice. Every failure throws, naming the package (a PackageFailure, in
-// UTF-8) or the path and the reason; a package that is not wholly extracted is
-// one, with what the extractor found wrong. A car that is not added leaves
-// nothing behind, and the notice is hidden.
-void InstallAddon(const std::string& package, const NewCar& car);
+// Extracts `package` (its path in UTF-8; with the password and only the
+// entries the player chose) into a new car store folder and adds `car` to the
+// car list (and so to gCars), telling its steps through the front. Every
+// failure throws, naming the package (a PackageFailure, in UTF-8) or the path
+// and the reason; a package that is not wholly extracted is one, with what the
+// extractor found wrong. A car that is not added leaves nothing behind, and
+// the notice is hidden.
+void InstallAddon(const std::string& package, const NewCar& car, const PackageChoices& choices = {});

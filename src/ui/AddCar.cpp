@@ -1,6 +1,5 @@
 #include "ui/AddCar.h"
 
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "database/DatabaseFormat.h"
 #include "game/StockCars.h"
 #include "operations/AddonInstall.h"
+#include "operations/PackageChoices.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Host.h"
@@ -19,6 +19,8 @@
 #include "platform/Unicode.h"
 #include "ui/Notices.h"
 #include "ui/frmAddInfo.h"
+#include "ui/frmPassword.h"
+#include "ui/frmVariants.h"
 #include "ui/mCommonDialog.h"
 
 namespace {
@@ -31,7 +33,7 @@ constexpr char kNoInfoQuestion[] =
     "HP2 car. If you choose to use this file, you will need to enter some information about the car. Do you want to "
     "continue?";
 constexpr char kRepack[] =
-    "Repack it as an ordinary ZIP archive (Deflate or Store compression, no password) and add it again.";
+    "Repack it as an ordinary ZIP archive (with a password, if it needs one) and add it again.";
 constexpr size_t kShownRefusals = 10;
 constexpr char kNoCarBase[] =
     " because there is no car base to choose from: none of the placeholders is a stock NFS HP2 car.";
@@ -97,30 +99,13 @@ std::string EntryRefusal(const std::string& problem) {
     return problem.substr(kSkipping.size(), gap - kSkipping.size()) + ": " + problem.substr(gap + 2);
 }
 
-std::string ListedPath(const cUnzip& listing, int32_t index) {
-    std::string folder = listing.FileDirectory(index);
-    return folder.empty() ? listing.Filename(index) : folder + "\\" + listing.Filename(index);
-}
-
-// What keeps Add Car from unpacking the package, found by listing it before
+// What keeps Add Car from unpacking the package, found by its listing before
 // any question: an archive that cannot be read, and entries with a method or
-// an encryption that cannot be unpacked, a password (which Add Car cannot ask
-// for) or a kind that is not written. Empty when nothing does.
-std::vector<std::string> UnpackRefusals(const std::string& package) {
-    cUnzip listing;
-    listing.SetZipFile(package);
-    listing.Directory();
+// an encryption that cannot be unpacked or a kind that is not written. Empty
+// when nothing does.
+std::vector<std::string> UnpackRefusals(const cUnzip& listing) {
     std::vector<std::string> refusals;
-    std::set<std::string> named;
-    for (const std::string& problem : listing.Problems()) {
-        refusals.push_back(EntryRefusal(problem));
-        named.insert(refusals.back().substr(0, refusals.back().find(": ")));
-    }
-    for (int32_t index = 1; index <= listing.FileCount(); ++index) {
-        std::string path = ListedPath(listing, index);
-        if (listing.FileEncrypted(index) && named.insert(path).second)
-            refusals.push_back(path + ": it is protected by a password");
-    }
+    for (const std::string& problem : listing.Problems()) refusals.push_back(EntryRefusal(problem));
     return refusals;
 }
 
@@ -132,6 +117,55 @@ std::string UnpackRefusalText(const std::string& package, const std::vector<std:
     if (refusals.size() > kShownRefusals)
         text += "\r\n...and " + std::to_string(refusals.size() - kShownRefusals) + " more.";
     return text + "\r\n\r\n" + kRepack;
+}
+
+// The password of a package with encrypted files, tried on one of them before
+// anything is written. False when the player cancels or it does not open the files.
+bool GetPassword(HWND owner, const std::string& package, const std::vector<ListedFile>& files,
+                 std::string& password, Refusals& refusals) {
+    if (!NeedsPassword(files)) return true;
+    if (!AskPackagePassword(owner, package, password)) return false;
+    std::vector<std::string> problems;
+    switch (TryPackagePassword(package, files, password, problems)) {
+        case PasswordTrial::Right: return true;
+        case PasswordTrial::Wrong:
+            refusals.push_back("The password for " + Quoted(package) + " is wrong; the car was not added.");
+            return false;
+        case PasswordTrial::Failed: break;
+    }
+    std::string text = "The car in " + Quoted(package) + " can't be added, as the password did not unpack it:";
+    for (size_t i = 0; i < problems.size() && i < kShownRefusals; ++i) text += "\r\n" + EntryRefusal(problems[i]);
+    refusals.push_back(text);
+    return false;
+}
+
+// For a package whose folders hold variants of the same files, the entries of
+// the folder the player picks; every entry of any other package. False on Cancel.
+bool GetVariant(HWND owner, const std::string& package, const std::vector<ListedFile>& files,
+                std::vector<bool>& selected) {
+    std::vector<std::string> folders = VariantFolders(files);
+    size_t chosen = 0;
+    if (folders.empty()) return true;
+    if (!ChooseVariant(owner, package, folders, chosen)) return false;
+    selected = VariantSelection(files, folders[chosen]);
+    return true;
+}
+
+// Lists the package into `listing`; false when it holds what Add Car can't unpack.
+bool ListUnpackable(const std::string& package, cUnzip& listing, Refusals& refusals) {
+    listing.SetZipFile(package);
+    listing.Directory();
+    std::vector<std::string> unpackable = UnpackRefusals(listing);
+    if (!unpackable.empty()) refusals.push_back(UnpackRefusalText(package, unpackable));
+    return unpackable.empty();
+}
+
+// The questions about the package itself, before those about the car.
+bool GetPackageChoices(HWND owner, const std::string& package, const cUnzip& listing, PackageChoices& choices,
+                       Refusals& refusals) {
+    std::vector<ListedFile> files = ListedFiles(listing);
+    return GetPassword(owner, package, files, choices.password, refusals) &&
+           GetVariant(owner, package, files, choices.selected);
 }
 
 // The values of the info block, or those the user types in the car information
@@ -166,6 +200,7 @@ bool GetCarInformation(HWND owner, const std::string& package, const PackageInfo
 // One run of the command: the package's info, the questions, then the install.
 bool RunAddCar(HWND mainWindow, const std::string& package, Refusals& refusals) {
     NewCar car;
+    PackageChoices choices;
     try {
         ScopedFile held = HoldPackage(package);
         PackageInfo info = ReadPackageInfo(package);
@@ -173,11 +208,11 @@ bool RunAddCar(HWND mainWindow, const std::string& package, Refusals& refusals) 
             refusals.push_back("The file " + Quoted(package) + " is corrupt or damaged!");
             return false;
         }
-        if (std::vector<std::string> unpackable = UnpackRefusals(package); !unpackable.empty()) {
-            refusals.push_back(UnpackRefusalText(package, unpackable));
+        cUnzip listing;
+        if (!ListUnpackable(package, listing, refusals) ||
+            !GetPackageChoices(mainWindow, package, listing, choices, refusals) ||
+            !GetCarInformation(mainWindow, package, info, car, refusals))
             return false;
-        }
-        if (!GetCarInformation(mainWindow, package, info, car, refusals)) return false;
         for (auto [what, text] : {std::pair{"name", &car.name}, std::pair{"author", &car.author}})
             if (std::string refusal = CarTextRefusal(what, *text); !refusal.empty()) {
                 refusals.push_back("You can't add the car in " + Quoted(package) + ": " + Utf8FromAnsi(refusal) + ".");
@@ -188,7 +223,7 @@ bool RunAddCar(HWND mainWindow, const std::string& package, Refusals& refusals) 
                                " because you do not have the car base for " + Utf8FromAnsi(car.base));
             return false;
         }
-        InstallAddon(package, car);
+        InstallAddon(package, car, choices);
     } catch (const std::exception& failure) {
         HideStatus();
         refusals.push_back(Utf8FailureText("The car in " + Quoted(package) + " could not be added.", failure));

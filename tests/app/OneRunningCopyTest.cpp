@@ -15,6 +15,8 @@
 #include "ui/PackageHandOff.h"
 #include "ui/PackageList.h"
 #include "ui/frmAddInfo.h"
+#include "ui/frmPassword.h"
+#include "ui/frmVariants.h"
 
 // The real program, started as Explorer starts it when packages are opened
 // with it: a second start hands its packages to the copy that runs from the
@@ -387,6 +389,93 @@ TEST_F(OneRunningCopyTest, ACarNameTheCodePageCannotHoldIsRefusedInTheDialog) {
     EXPECT_EQ(FoldersIn(app / "cardata\\"), std::vector<std::string>{"blank"});
     EXPECT_EQ(TimesListed(kLodz), 0);
     EXPECT_EQ(TimesListed("Lodz"), 0);
+}
+
+// The window of `className` once it shows, or nullptr after the patience.
+HWND AwaitedWindow(const std::function<std::vector<HWND>()>& windows) {
+    for (ULONGLONG start = GetTickCount64(); GetTickCount64() - start < kPatienceMilliseconds; Sleep(100))
+        if (std::vector<HWND> found = windows(); !found.empty()) return found[0];
+    return nullptr;
+}
+
+// A package with a password asks for it before anything else, and the player
+// types it: the right one adds the car (PKWARE's encryption and WinZip's AES);
+// a wrong one is refused in a box naming the package; Cancel adds nothing and
+// says nothing. Either way nothing is written for a car that is not added.
+TEST_F(OneRunningCopyTest, APasswordPackageAsksForItsPasswordFirst) {
+    const struct {
+        const char* package;
+        const char* typed;  // nullptr: Cancel
+        const char* car;
+        int listed;         // times the car list names the car afterwards
+    } cases[] = {
+        {"password-ZipCrypto.vtz", "secret", "ZipCrypto Car", 1},
+        {"password.vtz", "secret", "Locked Car", 1},  // Info-ZIP's, one file of three encrypted
+        {"password-AES256.vtz", "secret", "AES256 Car", 1},
+        {"password-AES128.vtz", "wrong", "AES128 Car", 0},
+        {"password-AES128.vtz", nullptr, "AES128 Car", 0},
+    };
+    Start("Falcon GT Street.vtz");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Falcon GT Street") == 1; }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + (c.typed ? c.typed : "Cancel"));
+        std::string carList = ReadFile(app / "vantrell.car.cfg");
+        size_t folders = FoldersIn(app / "cardata\\").size();
+        Start(c.package);
+        HWND dialog = AwaitedWindow([&] { return Windows(kPasswordClassName); });
+        ASSERT_TRUE(dialog);
+        EXPECT_NE(Text(dialog).find("\"" + FixturePath(std::string("addon\\") + c.package) + "\""), std::string::npos)
+            << Text(dialog);
+        if (c.typed) SetWindowTextA(GetDlgItem(dialog, kPasswordBox), c.typed);
+        PostMessageA(GetDlgItem(dialog, c.typed ? kPasswordOK : kPasswordCancel), BM_CLICK, 0, 0);
+        if (c.listed) {
+            ASSERT_TRUE(WaitUntil([&] { return TimesListed(c.car) == c.listed; }));
+            EXPECT_EQ(FoldersIn(app / "cardata\\").size(), folders + 1);
+            continue;
+        }
+        if (c.typed) {
+            HWND box = AwaitedWindow([&] { return Windows("#32770"); });
+            ASSERT_TRUE(box);
+            EXPECT_NE(Text(box).find("The password for \"" + FixturePath(std::string("addon\\") + c.package) +
+                                     "\" is wrong"),
+                      std::string::npos)
+                << Text(box);
+            PostMessageA(box, WM_CLOSE, 0, 0);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return Windows(kPasswordClassName).empty() && Running() == 1; }));
+        Sleep(1000);  // time for a wrong box or a wrong addition
+        EXPECT_TRUE(Windows("#32770").empty());
+        EXPECT_EQ(ReadFile(app / "vantrell.car.cfg"), carList);
+        EXPECT_EQ(FoldersIn(app / "cardata\\").size(), folders);
+    }
+}
+
+// A package whose folders hold the same file names asks which folder to take
+// and takes its files with those no other folder holds; Cancel adds nothing.
+// A package whose folders do not clash asks nothing (WaitUntil fails on a box).
+TEST_F(OneRunningCopyTest, AVariantPackageAsksWhichFolderToTake) {
+    Start("Harbour Cruiser.zip");
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Harbour Cruiser") == 1; }));
+    EXPECT_TRUE(Windows(kVariantsClassName).empty());
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "Police");
+        Start("variants.vtz");
+        HWND dialog = AwaitedWindow([&] { return Windows(kVariantsClassName); });
+        ASSERT_TRUE(dialog);
+        EXPECT_NE(Text(dialog).find(FixturePath("addon\\variants.vtz")), std::string::npos) << Text(dialog);
+        HWND list = GetDlgItem(dialog, kVariantsList);
+        EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);  // Normal, then Police
+        SendMessageA(list, LB_SETCURSEL, 1, 0);
+        PostMessageA(GetDlgItem(dialog, cancel ? kVariantsCancel : kVariantsOK), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return Windows(kVariantsClassName).empty() && Running() == 1; }));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return TimesListed("Variant Car") == 1; }));
+    std::string list = ReadFile(app / "vantrell.car.cfg");
+    std::string folder = list.substr(list.rfind("car0"), 8);
+    std::string store = app / ("cardata\\" + folder + "\\");
+    EXPECT_EQ(FilesIn(store), (std::vector<std::string>{"car.viv", "readme.txt", "skin.fsh"}));
+    EXPECT_EQ(ReadFile(store + "car.viv"), "Police model\r\n");
+    EXPECT_EQ(ReadFile(store + "skin.fsh"), "Police skin\r\n");
 }
 
 }  // namespace

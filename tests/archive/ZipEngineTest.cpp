@@ -246,11 +246,11 @@ TEST_F(Engine, RarAnd7zEntriesThatCannotBeWrittenAreRefused) {
         {"rar.rar", kUnzipBadError, "skipping: testlink  refused: it is a link, not a file", {"test.txt"}},
         {"rar5_hardlink.rar", kUnzipBadError, "skipping: hardlink.txt  refused: it is a link, not a file",
          {"file.txt"}},
-        {"rar5_encrypted.rar", kUnzipUnsupported, "skipping: b.txt  its encryption is not supported",
+        {"rar5_encrypted.rar", kUnzipUnsupported, "skipping: b.txt  its encryption is not supported (passwords open ZIP archives only)",
          {"a.txt", "c.txt"}},
-        {"rar_encryption_data.rar", kUnzipUnsupported, "skipping: foo.txt  its encryption is not supported", {}},
+        {"rar_encryption_data.rar", kUnzipUnsupported, "skipping: foo.txt  its encryption is not supported (passwords open ZIP archives only)", {}},
         {"rar_encryption_header.rar", kUnzipNoZip, "cannot read", {}},
-        {"7z-password.7z", kUnzipUnsupported, "skipping: MyCar/car.ini  its encryption is not supported", {}},
+        {"7z-password.7z", kUnzipUnsupported, "skipping: MyCar/car.ini  its encryption is not supported (passwords open ZIP archives only)", {}},
         {"7z-hidden-names.7z", kUnzipNoZip, "cannot read", {}},
         {"7z-truncated.7z", kUnzipNoZip, "cannot read", {}},
     };
@@ -354,7 +354,12 @@ TEST_F(Engine, ListingTellsTheEntriesThatCannotBeUnpacked) {
         {"7z-ppmd.zip", kUnzipUnsupported,
          {"skipping: car.ini  unsupported compression method 98 (PPMd)",
           "skipping: car.viv  unsupported compression method 98 (PPMd)"}},
+        {"aes-strength4.zip", kUnzipUnsupported, {"skipping: aes.txt  its AES encryption is not supported"}},
+#if defined(_WIN32)
+        {"aes.zip", kUnzipOk, {}},
+#else
         {"aes.zip", kUnzipUnsupported, {"skipping: aes.txt  its AES encryption is not supported"}},
+#endif
         {"7z-lzma.zip", kUnzipOk, {}},
         {"zip-password.zip", kUnzipOk, {}},
     };
@@ -448,14 +453,63 @@ TEST_F(Engine, AWrongPasswordPastTheCheckByteIsNamedAsAPossibleCause) {
     EXPECT_THAT(Extracted(), IsEmpty());
 }
 
-TEST_F(Engine, AesEntriesAskForThePasswordAndAreReportedUnsupported) {
-    EXPECT_EQ(Run("aes.zip"), kUnzipBadPassword);
-    EXPECT_EQ(slots.passwordAsked, 1);
+const std::vector<std::string> kEncryptedCar = {"car.ini", "car.viv", "skin.fsh", "tiny.txt"};
+
+#if defined(_WIN32)
+// WinZip AES through Windows' own cryptography: every key size as 7-Zip writes
+// it (AE-2), and AE-1, whose CRC is checked too.
+TEST_F(Engine, AesEntriesOpenWithTheirPasswordAskedOnce) {
+    for (const char* archive : {"7z-aes128.zip", "7z-aes192.zip", "7z-aes256.zip", "7z-aes256-ae1.zip",
+                                "7z-zipcrypto.zip"}) {
+        SCOPED_TRACE(archive);
+        Afresh();
+        slots.passwords = {"secret"};
+        EXPECT_EQ(Run(archive), kUnzipOk) << testing::PrintToString(slots.printed);
+        EXPECT_EQ(slots.passwordAsked, 1);
+        ASSERT_EQ(Extracted(), kEncryptedCar);
+        EXPECT_EQ(ReadWhole(ScratchFolder::Join(scratch->Out(), "tiny.txt")), "tiny");
+        EXPECT_EQ(ReadWhole(ScratchFolder::Join(scratch->Out(), "car.ini")).substr(0, 14), "key0=value 0\r\n");
+    }
+}
+
+TEST_F(Engine, AesRefusesWrongPasswordsAndDataThatFailTheirAuthenticationCode) {
+    slots.passwords = {"wrong", "worse", "bad"};
+    EXPECT_EQ(Run("7z-aes256.zip"), kUnzipBadPassword);
+    EXPECT_TRUE(slots.ProblemPrinted("skipping: car.ini  incorrect password"));
+    EXPECT_THAT(Extracted(), IsEmpty());
+
+    Afresh();
     slots.passwords = {"secret"};
-    EXPECT_EQ(Run("aes.zip"), kUnzipUnsupported);
-    EXPECT_TRUE(slots.ProblemPrinted("AES encryption is not supported"));
+    EXPECT_EQ(Run("7z-aes256-damaged.zip"), kUnzipError);
+    EXPECT_THAT(slots.Problems(),
+                ElementsAre("skipping: tiny.txt  refused: its authentication code does not match: the password is "
+                            "incorrect or its data are damaged"));
+    EXPECT_THAT(Extracted(), ElementsAre("car.ini", "car.viv", "skin.fsh"));
+
+    // Bytes that are no AES data at all fail the password's check.
+    Afresh();
+    slots.passwords = {"secret"};
+    EXPECT_EQ(Run("aes.zip"), kUnzipBadPassword);
     EXPECT_THAT(Extracted(), IsEmpty());
 }
+#else
+// The native build has no system cryptography: AES entries are refused unasked.
+TEST_F(Engine, AesEntriesAreRefusedWithoutTheSystemsCryptography) {
+    for (const char* archive : {"aes.zip", "7z-aes256.zip"}) {
+        SCOPED_TRACE(archive);
+        Afresh();
+        slots.passwords = {"secret"};
+        EXPECT_EQ(Run(archive), kUnzipUnsupported);
+        EXPECT_EQ(slots.passwordAsked, 0);
+        EXPECT_TRUE(slots.ProblemPrinted("its AES encryption is not supported"));
+        EXPECT_THAT(Extracted(), IsEmpty());
+    }
+    Afresh();
+    slots.passwords = {"secret"};
+    EXPECT_EQ(Run("7z-zipcrypto.zip"), kUnzipOk);
+    EXPECT_EQ(Extracted(), kEncryptedCar);
+}
+#endif
 
 TEST_F(Engine, TheServiceSlotCanStopTheExtraction) {
     slots.cancelAt = "sub/b.txt";

@@ -26,6 +26,7 @@
 #include "ui/PackageList.h"
 #include "ui/frmAddInfo.h"
 #include "ui/frmMain.h"
+#include "ui/frmPassword.h"
 #include "ui/frmStatus.h"
 
 using testing::Contains;
@@ -477,9 +478,8 @@ TEST_F(AddCarTest, PackagesItCannotUnpackAreRefusedBeforeAnyQuestion) {
         // Made by tests/fixtures/make-fixtures, in the folder above the add-on packages; no info block.
         {"..\\7z-ppmd.zip",
          {"car.ini: unsupported compression method 98 (PPMd)", "car.viv: unsupported compression method 98 (PPMd)"}},
-        {"..\\aes.zip", {"aes.txt: its AES encryption is not supported"}},
-        {"password.vtz", {"skin00.tga: it is protected by a password"}},
-        {"..\\rar5_encrypted.rar", {"b.txt: its encryption is not supported", "d.txt: its encryption is not supported"}},
+        {"..\\aes-strength4.zip", {"aes.txt: its AES encryption is not supported"}},
+        {"..\\rar5_encrypted.rar", {"b.txt: its encryption is not supported (passwords open ZIP archives only)", "d.txt: its encryption is not supported (passwords open ZIP archives only)"}},
         {"..\\rar.rar", {"testlink: refused: it is a link, not a file"}},
         {"..\\short-count.zip",
          {"cannot read \"" + Package("..\\short-count.zip") +
@@ -499,9 +499,30 @@ TEST_F(AddCarTest, PackagesItCannotUnpackAreRefusedBeforeAnyQuestion) {
         EXPECT_EQ(host.asked[0].style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
         std::string expected = "The car in \"" + Package(c.package) + "\" can't be added, as Vantrell can't unpack it:";
         for (const std::string& entry : c.entries) expected += "\r\n" + entry;
-        expected += "\r\n\r\nRepack it as an ordinary ZIP archive (Deflate or Store compression, no password) and "
-                    "add it again.";
+        expected += "\r\n\r\nRepack it as an ordinary ZIP archive (with a password, if it needs one) and add it "
+                    "again.";
         EXPECT_EQ(host.asked[0].text, expected);
+        EXPECT_THAT(notices.texts, IsEmpty());
+        ExpectNothingChanged();
+    }
+}
+
+// A wrong password is found on one file before anything is written: nothing
+// is extracted, no store folder made, no journal written, and one box says so.
+TEST_F(AddCarTest, AWrongPasswordIsRefusedBeforeAnythingIsWritten) {
+    for (const char* package : {"password-AES256.vtz", "password-ZipCrypto.vtz"}) {
+        SCOPED_TRACE(package);
+        Pick(package);
+        host.asked.clear();
+        DialogScript script(kPasswordClassName, {[](HWND dialog) {
+            SetWindowTextA(GetDlgItem(dialog, kPasswordBox), "wrong");
+            PostMessageA(GetDlgItem(dialog, kPasswordOK), BM_CLICK, 0, 0);
+        }});
+        NoticeRecorder notices;
+        EXPECT_FALSE(AddCar(MainWindowHandle()));
+        ASSERT_EQ(host.asked.size(), 1u);
+        EXPECT_EQ(host.asked[0].text, "The password for \"" + Package(package) + "\" is wrong; the car was not added.");
+        EXPECT_EQ(host.asked[0].title, "Error");
         EXPECT_THAT(notices.texts, IsEmpty());
         ExpectNothingChanged();
     }

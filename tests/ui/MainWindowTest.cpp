@@ -448,19 +448,26 @@ TEST_F(MainWindowTest, AControlHasTheFocusAfterTheAboutBox) {
     EXPECT_TRUE(host.shellCalls.empty());
 }
 
+void CALLBACK NoteOwnerThenClickAboutBoxAway(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = OwnWindowWithCaption("About...");
+    if (!box || !IsWindowVisible(box)) return;
+    gAboutOwner = GetWindow(box, GW_OWNER);
+    gOwnerEnabled = IsWindowEnabled(gAboutOwner);
+    ClickAboutBoxAway(nullptr, 0, 0, 0);
+}
+
+void CALLBACK ClickTheAuthorsName(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = OwnWindowWithCaption("About...");
+    if (box && IsWindowVisible(box)) PostClick(box, InsideLabel(box, kAboutName));
+}
+
 // The About entry of the window menu shows the box over the window, which
 // takes no input meanwhile, and answers 1; the window's other entries and
 // messages are the system's.
 TEST_F(MainWindowTest, TheAboutEntryShowsTheBoxModallyOverTheWindowAndAnswers1) {
     RunWindowStage(96);
     HWND window = MainWindowHandle();
-    UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND box = OwnWindowWithCaption("About...");
-        if (!box || !IsWindowVisible(box)) return;
-        gAboutOwner = GetWindow(box, GW_OWNER);
-        gOwnerEnabled = IsWindowEnabled(gAboutOwner);
-        ClickAboutBoxAway(nullptr, 0, 0, 0);
-    });
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, NoteOwnerThenClickAboutBoxAway);
     gAboutOwner = nullptr;
     EXPECT_EQ(SendMessageA(window, WM_SYSCOMMAND, kAboutCommand, 0), 1);
     KillTimer(nullptr, timer);
@@ -478,10 +485,7 @@ TEST_F(MainWindowTest, TheAboutEntryShowsTheBoxModallyOverTheWindowAndAnswers1) 
 TEST_F(MainWindowTest, AFailureWhileTheAboutBoxIsShownIsToldInOneBox) {
     FailingShellHost failing;
     RunWindowStage(96);
-    UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND box = OwnWindowWithCaption("About...");
-        if (box && IsWindowVisible(box)) PostClick(box, InsideLabel(box, kAboutName));
-    });
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, ClickTheAuthorsName);
     SendMessageA(MainWindowHandle(), WM_SYSCOMMAND, kAboutCommand, 0);
     KillTimer(nullptr, timer);
     ASSERT_EQ(failing.asked.size(), 1u);
