@@ -150,7 +150,7 @@ TEST(CheckTextsTest, AKeptCopyThatDiffersFromTheCdIsToldAfterTheGameFolder) {
     FolderDifference same, game, twoFiles, oneFile, unreadable;
     game.missing = {"car.viv"};
     twoFiles.differing = {"car.viv"};
-    twoFiles.extra = {{"notes.txt"}};
+    twoFiles.extra = {FolderFile{"notes.txt", 0, "", false}};
     oneFile.missing = {"skin00.tga"};
     unreadable.unreadable = "cannot read car.viv: Access denied.";
     EXPECT_EQ(DescribeFinding(game, same), "missing car.viv");
