@@ -98,7 +98,7 @@ public:
             // Everything a rebuild would not leave counts: hidden files and subfolders too.
             actual = FilesOf(game, Listing::Everything);
         } catch (const SystemError& failure) {
-            difference.unreadable = "cannot be read: " + SystemReason(failure.Code());
+            difference.unreadable = Unreadable{{}, SystemReason(failure.Code())};
             return difference;
         }
         // As a rebuild copies them: the ordinary files of each source folder.
@@ -117,7 +117,7 @@ public:
             actual = FilesOf(sources_[kKeptCar], kKeptCar, Listing::Everything);
         } catch (const SystemError& failure) {
             FolderDifference difference;
-            difference.unreadable = "cannot be read: " + SystemReason(failure.Code());
+            difference.unreadable = Unreadable{{}, SystemReason(failure.Code())};
             return difference;
         }
         return Compare(ExpectedFiles(FilesOf(CdCarFolder(placeholder), Listing::Ordinary), {}, FoldName), actual);
@@ -149,7 +149,7 @@ private:
                                       });
         } catch (const UnreadableGameFile& failure) {
             FolderDifference difference;
-            difference.unreadable = "cannot read " + failure.name + ": " + SystemReason(failure.code);
+            difference.unreadable = Unreadable{failure.name, SystemReason(failure.code)};
             return difference;
         }
     }
@@ -219,7 +219,7 @@ std::optional<std::vector<CarFolderFinding>> CheckCarFolders(const std::function
             checker.KeepGoing();
             FolderDifference game = checker.Check(gAppliedPlaceholders(i));
             FolderDifference kept = cdFound ? checker.CheckKeptCopy(gAppliedPlaceholders(i).Folder) : FolderDifference{};
-            if (game.Any() || kept.Any()) findings.push_back({i, DescribeFinding(game, kept), kept.Any()});
+            if (game.Any() || kept.Any()) findings.push_back({i, game, kept});
         }
     } catch (const CheckStopped&) {
         return std::nullopt;
@@ -231,7 +231,7 @@ void RepairCarFolders(const std::vector<CarFolderFinding>& findings) {
     FinishInterruptedWork();
     for (const CarFolderFinding& finding : findings) {
         int i = finding.placeholder;
-        if (finding.keptCopyDiffers) {
+        if (finding.keptCopy.Any()) {
             if (!GameCdPresent()) EnsureGameCd();
             RefreshKeptCopy(gAppliedPlaceholders(i).Folder);
         }

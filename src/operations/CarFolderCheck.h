@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "operations/CarFolderComparison.h"
+
 // A placeholder whose game folder differs from its record, or whose kept copy
 // of the stock car differs from the CD.
 struct CarFolderFinding {
     int placeholder = 0;  // index in gAppliedPlaceholders
-    std::string what;     // a few words: "missing car.viv", "2 files differ", ...
-    bool keptCopyDiffers = false;
+    FolderDifference game, keptCopy;
 };
 
 // Makes the kept copies that are missing (asking for the CD only then), then

@@ -2,9 +2,11 @@
 // The rules by which a placeholder's folder in the game is compared with what
 // Vantrell recorded for it: the CD's stock files of its slot with the recorded
 // car's store files laid over them, as a rebuild makes it. No window code: the
-// rules build and are tested natively too.
+// rules build and are tested natively too. The windows word what differs
+// (ui/CheckWording.h).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +31,20 @@ using NameFold = std::function<std::string(const std::string&)>;
 std::vector<FolderFile> ExpectedFiles(const std::vector<FolderFile>& stock, const std::vector<FolderFile>& car,
                                       const NameFold& fold);
 
+// A folder, or one of its files, that could not be read, and the system's reason.
+struct Unreadable {
+    std::string file;  // empty for the folder itself
+    std::string reason;
+};
+
 // What differs in one car folder; nothing when it holds what was recorded.
 struct FolderDifference {
     bool folderMissing = false;
-    std::string unreadable;  // why the folder or one of its files could not be read
+    std::optional<Unreadable> unreadable;
     std::vector<std::string> missing, differing;
     std::vector<FolderFile> extra;
     bool Any() const {
-        return folderMissing || !unreadable.empty() || !missing.empty() || !differing.empty() || !extra.empty();
+        return folderMissing || unreadable || !missing.empty() || !differing.empty() || !extra.empty();
     }
 };
 
@@ -47,16 +55,3 @@ FolderDifference CompareFolderFiles(const std::vector<FolderFile>& expected, con
                                     const NameFold& fold,
                                     const std::function<bool(const FolderFile& expected, const FolderFile& actual)>&
                                         sameContent);
-
-// A few words for the list: "missing car.viv", "2 files differ", "extra file
-// skin2.tex", "folder missing", the reason it could not be read, ...
-std::string DescribeDifference(const FolderDifference& difference);
-
-// The same for a placeholder's game folder and its kept copy compared with
-// the CD, each told only when it differs: "kept copy differs from the CD: 2 files".
-std::string DescribeFinding(const FolderDifference& game, const FolderDifference& keptCopy);
-
-// The dialog's line when no folder differs.
-std::string AllFoldersHoldText(int count);
-// The dialog's line when some do.
-std::string SomeFoldersDifferText(int differing, int count);

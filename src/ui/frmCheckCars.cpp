@@ -12,6 +12,7 @@
 #include "operations/CarFolderComparison.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "ui/CheckWording.h"
 #include "ui/CommandRunner.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
@@ -127,7 +128,8 @@ void frmCheckCars::AddRow(const CarFolderFinding& finding) {
     item.lParam = finding.placeholder;
     int row = static_cast<int>(SendMessageA(lv_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
     const std::string& car = gCars(record.CarIndex).Name;
-    for (auto [column, text] : {std::pair{1, &car}, std::pair{2, &finding.what}}) {
+    const std::string what = DescribeFinding(finding.game, finding.keptCopy);
+    for (auto [column, text] : {std::pair{1, &car}, std::pair{2, &what}}) {
         LVITEMA cell{};
         cell.iSubItem = column;
         cell.pszText = const_cast<char*>(text->c_str());

@@ -21,6 +21,7 @@
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
 #include "support/UnixTools.h"
+#include "ui/CheckWording.h"
 #include "ui/frmStatus.h"
 
 using testing::ElementsAre;
@@ -51,7 +52,8 @@ protected:
         if (!findings) return std::nullopt;
         std::vector<Found> found;
         for (const CarFolderFinding& finding : *findings)
-            found.push_back({gAppliedPlaceholders(finding.placeholder).Folder, finding.what});
+            found.push_back(
+                {gAppliedPlaceholders(finding.placeholder).Folder, DescribeFinding(finding.game, finding.keptCopy)});
         return found;
     }
     GameState State() const {

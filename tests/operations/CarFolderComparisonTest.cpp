@@ -7,6 +7,7 @@
 
 #include "operations/CarFolderComparison.h"
 #include "platform/Text.h"
+#include "ui/CheckWording.h"
 
 using testing::ElementsAre;
 
@@ -139,7 +140,7 @@ TEST(FolderDifferenceTest, AMissingOrUnreadableFolderSaysOnlyThat) {
     missing.folderMissing = true;
     EXPECT_EQ(DescribeDifference(missing), "folder missing");
     FolderDifference unreadable;
-    unreadable.unreadable = "cannot be read: Access denied.";
+    unreadable.unreadable = Unreadable{"", "Access denied."};
     EXPECT_EQ(DescribeDifference(unreadable), "cannot be read: Access denied.");
     EXPECT_TRUE(missing.Any());
     EXPECT_TRUE(unreadable.Any());
@@ -152,7 +153,7 @@ TEST(CheckTextsTest, AKeptCopyThatDiffersFromTheCdIsToldAfterTheGameFolder) {
     twoFiles.differing = {"car.viv"};
     twoFiles.extra = {FolderFile{"notes.txt", 0, "", false}};
     oneFile.missing = {"skin00.tga"};
-    unreadable.unreadable = "cannot read car.viv: Access denied.";
+    unreadable.unreadable = Unreadable{"car.viv", "Access denied."};
     EXPECT_EQ(DescribeFinding(game, same), "missing car.viv");
     EXPECT_EQ(DescribeFinding(same, twoFiles), "kept copy differs from the CD: 2 files");
     EXPECT_EQ(DescribeFinding(same, oneFile), "kept copy differs from the CD: 1 file");
