@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include "ui/ListControls.h"
+
 namespace {
 
 LRESULT CALLBACK ListPointerProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR tips) {
@@ -50,15 +52,10 @@ void CellTips::PointerOverList(POINT point) {
 // The text of the cell under the pointer when its column cuts it; empty otherwise.
 std::string CellTips::CutCellText() const {
     if (tipRow_ < 0) return {};
-    char text[MAX_PATH];
-    LVITEMA item{};
-    item.iSubItem = tipColumn_;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    int length = static_cast<int>(SendMessageA(list_, LVM_GETITEMTEXTA, tipRow_, reinterpret_cast<LPARAM>(&item)));
-    auto width = static_cast<int>(SendMessageA(list_, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+    std::string text = ListCellText(list_, tipRow_, tipColumn_);
+    auto width = static_cast<int>(SendMessageA(list_, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
     auto column = static_cast<int>(SendMessageA(list_, LVM_GETCOLUMNWIDTH, tipColumn_, 0));
     // The list leaves a margin on either side of a cell's text.
     int margins = 4 * GetSystemMetrics(SM_CXEDGE) + 4;
-    return width + margins > column ? std::string(text, length) : std::string();
+    return width + margins > column ? text : std::string();
 }

@@ -71,3 +71,19 @@ bool RunModalLoop(const std::function<bool()>& done) {
     }
     return true;
 }
+
+void Form::KeepFocusWhileDisabled() {
+    keptFocus_ = GetFocus();
+    if (keptFocus_ && IsChild(window_, keptFocus_)) GiveFocusBackLater(keptFocus_);
+}
+
+void Form::GiveKeptFocusBack() {
+    if (keptFocus_ && IsWindowEnabled(keptFocus_) && GetActiveWindow() == window_) SetFocus(keptFocus_);
+}
+
+LRESULT Form::FocusedButtonAsDefault(std::initializer_list<HWND> buttons) {
+    HWND focus = GetFocus();
+    for (HWND button : buttons)
+        if (focus == button) return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
+    return 0;
+}

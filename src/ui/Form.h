@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 
 #include "platform/Errors.h"
 #include "ui/Layout.h"
@@ -60,12 +61,20 @@ protected:
     HWND defaultFocus_ = nullptr;
     // A command about to disable `control`, which has the focus, has it given back on the next activation.
     void GiveFocusBackLater(HWND control) { lastFocus_ = control; }
+    // Before a command disables the controls: the one with the focus is kept,
+    // and given back when they are enabled again (GiveKeptFocusBack) or on
+    // the next activation.
+    void KeepFocusWhileDisabled();
+    void GiveKeptFocusBack();
+    // DM_GETDEFID's answer: Enter presses the one of `buttons` that has the focus, as in a dialog.
+    static LRESULT FocusedButtonAsDefault(std::initializer_list<HWND> buttons);
 
 private:
     // As a dialog does: the focus a control had when the window went inactive
     // (behind a message box or a nested window) is given back when it is active again.
     void KeepFocusAcrossActivation(WPARAM activation);
     HWND lastFocus_ = nullptr;
+    HWND keptFocus_ = nullptr;
 
     template <class T>
     friend LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

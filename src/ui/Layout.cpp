@@ -119,3 +119,21 @@ std::string WindowText(HWND window) {
     text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
+
+void DrawStretched(const DRAWITEMSTRUCT& item, HBITMAP bitmap) {
+    BITMAP size{};
+    GetObjectA(bitmap, sizeof size, &size);
+    ScopedMemoryDc source(CreateCompatibleDC(item.hDC));
+    ScopedSelect selected(source.get(), bitmap);
+    SetStretchBltMode(item.hDC, HALFTONE);
+    SetBrushOrgEx(item.hDC, 0, 0, nullptr);
+    StretchBlt(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right - item.rcItem.left,
+               item.rcItem.bottom - item.rcItem.top, source.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+}
+
+void DrawShadowLine(HDC dc, int left, int right, int y) {
+    ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW)));
+    ScopedSelect selected(dc, pen.get());
+    MoveToEx(dc, left, y, nullptr);
+    LineTo(dc, right, y);
+}

@@ -48,6 +48,10 @@ LRESULT LabelOverWindowFace(WPARAM dc);
 
 // Width and height of one line of text in the font.
 SIZE TextExtent(HWND window, HFONT font, const std::string& text);
+// A horizontal line in the system's shadow colour, from `left` to `right` (not included) at `y`.
+void DrawShadowLine(HDC dc, int left, int right, int y);
+// Draws the bitmap over the whole of an owner-drawn control, smoothly scaled.
+void DrawStretched(const DRAWITEMSTRUCT& item, HBITMAP bitmap);
 
 // A child window's place in its parent's client coordinates.
 RECT PlaceInParent(HWND child);

@@ -44,3 +44,30 @@ void AddComboEntry(HWND combo, const std::string& text, LPARAM data) {
     LRESULT entry = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(entry), data);
 }
+
+std::string ListCellText(HWND list, int row, int column) {
+    std::string text(256, '\0');
+    for (;;) {
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = text.data();
+        item.cchTextMax = static_cast<int>(text.size());
+        auto length = static_cast<std::size_t>(
+            SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+        // A text that filled the buffer may have been cut: read it again with more room.
+        if (length + 1 < text.size()) return text.substr(0, length);
+        text.resize(text.size() * 2);
+    }
+}
+
+int SelectedListRow(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+int NewlySelectedRow(LPARAM notification, HWND list) {
+    auto* change = reinterpret_cast<const NMLISTVIEW*>(notification);
+    bool selected = change->hdr.hwndFrom == list && change->hdr.code == LVN_ITEMCHANGED &&
+                    (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
+                    !(change->uOldState & LVIS_SELECTED);
+    return selected ? change->iItem : -1;
+}

@@ -17,3 +17,10 @@ void SetListCell(HWND list, int row, int column, const std::string& text);
 LPARAM ListRowData(HWND list, int row);
 // Adds an entry to a combo box's list, carrying `data`.
 void AddComboEntry(HWND combo, const std::string& text, LPARAM data);
+// The text of a cell, whole.
+std::string ListCellText(HWND list, int row, int column);
+// The selected row of a single-selection list; -1 when none is.
+int SelectedListRow(HWND list);
+// The row of `list` that a WM_NOTIFY's change has just selected; -1 for any
+// other notification.
+int NewlySelectedRow(LPARAM notification, HWND list);

@@ -88,24 +88,17 @@ private:
     HWND AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText);
     void AddRow(int placeholder);
     void ShowRowCar(int row, int car);
-    int SelectedRow() const;
     int PlaceholderOfRow(int row) const;
-    std::string RowText(int row) const;
     void CarChosen();
     void PlaceLinkAfterInfoText();
     void OnCommand(int id, int code);
     bool OnSystemCommand(WPARAM command);
-    void RunCommand(const std::string& failureText, const std::function<void()>& command);
     void SetCommandsEnabled(bool enabled);
     bool MayClose();
     void Close();
     void AddWaitingPackages();
     void TellPackagesNotAdded();
-    void ShowAbout();
-    void RemoveCars();
-    void CheckCarFolders();
     void ShowCarNumbersAgain();
-    void DrawPicture(const DRAWITEMSTRUCT& item);
     void Paint();
 
     HWND lv_ = nullptr, cboCar_ = nullptr;
@@ -117,7 +110,6 @@ private:
     HoverLink link_;
     bool choicesOpen_ = false;  // the drop-down was enabled by a first row selection
     CommandRunner commands_;
-    HWND focusBeforeCommand_ = nullptr;
     PackageQueue packages_;
     std::string programFolder_;  // the one a second start looks for
 };
@@ -229,29 +221,16 @@ void frmMain::Show() {
     SetFocus(lv_);
 }
 
-int frmMain::SelectedRow() const {
-    return static_cast<int>(SendMessageA(lv_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
-
 int frmMain::PlaceholderOfRow(int row) const { return static_cast<int>(ListRowData(lv_, row)); }
-
-std::string frmMain::RowText(int row) const {
-    char text[MAX_PATH];
-    LVITEMA item{};
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    int length = static_cast<int>(SendMessageA(lv_, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item)));
-    return std::string(text, length);
-}
 
 void frmMain::FillCarChoices(int row) {
     choicesOpen_ = true;
     if (!commands_.Busy()) EnableWindow(cboCar_, TRUE);
-    FillCarChoiceBox(cboCar_, textFont_.get(), RowText(row), gPlaceholders(PlaceholderOfRow(row)).CarIndex);
+    FillCarChoiceBox(cboCar_, textFont_.get(), ListCellText(lv_, row, 0), gPlaceholders(PlaceholderOfRow(row)).CarIndex);
 }
 
 void frmMain::RefreshCarChoices() {
-    int row = SelectedRow();
+    int row = SelectedListRow(lv_);
     if (choicesOpen_ && row >= 0) FillCarChoices(row);
 }
 
@@ -265,7 +244,7 @@ void frmMain::AddPackagesAfter(const std::vector<std::string>& first) {
 void frmMain::AddWaitingPackages() {
     if (commands_.Busy() || !IsWindowEnabled(window_) || !packages_.AnythingWaits()) return;
     PackageQueue::Taken taken = packages_.Take();
-    RunCommand("Adding the car failed.", [this, &taken] {
+    commands_.Run("Adding the car failed.", [this, &taken] {
         if (AddPackages(window_, taken.packages, taken.refusals)) RefreshCarChoices();
     });
 }
@@ -280,28 +259,16 @@ void frmMain::TellPackagesNotAdded() {
 // command. False for the system's entries.
 bool frmMain::OnSystemCommand(WPARAM command) {
     if (command == kAboutCommand)
-        ShowAbout();
+        commands_.Run("The About box could not be shown.", [this] { ShowAboutBox(window_); });
     else if (command == kRemoveCarsCommand)
-        RemoveCars();
+        commands_.Run("Removing the car failed.", [this] {
+            if (ShowRemoveCars(window_)) ShowCarNumbersAgain();
+        });
     else if (command == kCheckCarsCommand)
-        CheckCarFolders();
+        commands_.Run("Checking the car folders failed.", [this] { ShowCheckCars(window_); });
     else
         return false;
     return true;
-}
-
-void frmMain::ShowAbout() {
-    RunCommand("The About box could not be shown.", [this] { ShowAboutBox(window_); });
-}
-
-void frmMain::RemoveCars() {
-    RunCommand("Removing the car failed.", [this] {
-        if (ShowRemoveCars(window_)) ShowCarNumbersAgain();
-    });
-}
-
-void frmMain::CheckCarFolders() {
-    RunCommand("Checking the car folders failed.", [this] { ShowCheckCars(window_); });
 }
 
 // After a removal the cars have new numbers: every row and the drop-down show them afresh.
@@ -313,7 +280,7 @@ void frmMain::ShowCarNumbersAgain() {
 
 void frmMain::CarChosen() {
     auto entry = SendMessageA(cboCar_, CB_GETCURSEL, 0, 0);
-    int row = SelectedRow();
+    int row = SelectedListRow(lv_);
     if (row < 0) {
         // No placeholder to give the car to: the pick must not look applied.
         SendMessageA(cboCar_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
@@ -324,33 +291,23 @@ void frmMain::CarChosen() {
     if (ChooseCar(PlaceholderOfRow(row), car)) ShowRowCar(row, car);
 }
 
-// A command runs alone: while it lets window events through, the controls and
-// the close box start nothing, and a failure ends it with one message.
-void frmMain::RunCommand(const std::string& failureText, const std::function<void()>& command) {
-    commands_.Run(failureText, command);
-}
-
 // The control that had the focus when a command began has it again when the
 // command ends, if it can take it.
 void frmMain::SetCommandsEnabled(bool enabled) {
-    if (!enabled) {
-        focusBeforeCommand_ = GetFocus();
-        if (focusBeforeCommand_ && IsChild(window_, focusBeforeCommand_)) GiveFocusBackLater(focusBeforeCommand_);
-    }
+    if (!enabled) KeepFocusWhileDisabled();
     for (HWND control : {lv_, cmdRun_, cmdAddCar_, cmdApply_, cmdClose_}) EnableWindow(control, enabled);
     EnableWindow(cboCar_, enabled && choicesOpen_);
     for (UINT entry : {static_cast<UINT>(SC_CLOSE), kRemoveCarsCommand, kCheckCarsCommand, kAboutCommand})
         EnableMenuItem(GetSystemMenu(window_, FALSE), entry, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     // The pointer shows that nothing can be dropped while a command runs.
     AcceptDroppedFiles(window_, enabled);
-    if (enabled && focusBeforeCommand_ && IsWindowEnabled(focusBeforeCommand_) && GetActiveWindow() == window_)
-        SetFocus(focusBeforeCommand_);
+    if (enabled) GiveKeptFocusBack();
 }
 
 // True when the window may go: pending changes were applied or dropped.
 bool frmMain::MayClose() {
     bool mayClose = false;
-    RunCommand("Applying changes failed; the window stays open.", [this, &mayClose] {
+    commands_.Run("Applying changes failed; the window stays open.", [this, &mayClose] {
         if (HasPendingChanges()) {
             int answer = Ask(window_, "Do you want to apply changes before closing?", "Close",
                              MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -373,16 +330,16 @@ void frmMain::OnCommand(int id, int code) {
             if (code == STN_CLICKED) TheHost().ShellOpen(kWebAddress, "");
             break;
         case kMainRun:
-            if (code == BN_CLICKED) RunCommand("Applying changes failed; the game was not started.", RunGame);
+            if (code == BN_CLICKED) commands_.Run("Applying changes failed; the game was not started.", RunGame);
             break;
         case kMainAddCar:
             if (code == BN_CLICKED)
-                RunCommand("Adding the car failed.", [this] {
+                commands_.Run("Adding the car failed.", [this] {
                     if (AddCar(window_)) RefreshCarChoices();
                 });
             break;
         case kMainApply:
-            if (code == BN_CLICKED) RunCommand("Applying changes failed.", ApplyChanges);
+            if (code == BN_CLICKED) commands_.Run("Applying changes failed.", ApplyChanges);
             break;
         case kMainClose:
             if (code == BN_CLICKED) SendMessageA(window_, WM_CLOSE, 0, 0);
@@ -390,24 +347,10 @@ void frmMain::OnCommand(int id, int code) {
     }
 }
 
-void frmMain::DrawPicture(const DRAWITEMSTRUCT& item) {
-    BITMAP size{};
-    GetObjectA(picture_.get(), sizeof size, &size);
-    ScopedMemoryDc source(CreateCompatibleDC(item.hDC));
-    ScopedSelect selected(source.get(), picture_.get());
-    SetStretchBltMode(item.hDC, HALFTONE);
-    SetBrushOrgEx(item.hDC, 0, 0, nullptr);
-    StretchBlt(item.hDC, item.rcItem.left, item.rcItem.top, item.rcItem.right - item.rcItem.left,
-               item.rcItem.bottom - item.rcItem.top, source.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
-}
-
 void frmMain::Paint() {
     ScopedPaint dc(window_);
-    ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW)));
-    ScopedSelect selected(dc.get(), pen.get());
-    int y = TwipsToPixels(kLineTopTwips, dpi_);
-    MoveToEx(dc.get(), TwipsToPixels(kLineLeftTwips, dpi_), y, nullptr);
-    LineTo(dc.get(), TwipsToPixels(kLineRightTwips, dpi_), y);
+    DrawShadowLine(dc.get(), TwipsToPixels(kLineLeftTwips, dpi_), TwipsToPixels(kLineRightTwips, dpi_),
+                   TwipsToPixels(kLineTopTwips, dpi_));
 }
 
 LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -421,11 +364,7 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_NOTIFY: {
             if (cellTips_.Notified(lParam)) return 0;
-            auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
-            if (change->hdr.hwndFrom == lv_ && change->hdr.code == LVN_ITEMCHANGED &&
-                (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
-                !(change->uOldState & LVIS_SELECTED))
-                FillCarChoices(change->iItem);
+            if (int row = NewlySelectedRow(lParam, lv_); row >= 0) FillCarChoices(row);
             return 0;
         }
         case WM_CTLCOLORSTATIC: {
@@ -438,7 +377,7 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_DRAWITEM: {
             auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            if (item->hwndItem == imgLeft_ && picture_.IsValid()) DrawPicture(*item);
+            if (item->hwndItem == imgLeft_ && picture_.IsValid()) DrawStretched(*item, picture_.get());
             return TRUE;
         }
         case WM_PAINT:
@@ -447,13 +386,8 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             link_.PointerOver(window_);
             return 0;
-        case DM_GETDEFID: {
-            // Enter presses the button that has the focus, as in a dialog.
-            HWND focus = GetFocus();
-            for (HWND button : {cmdRun_, cmdAddCar_, cmdApply_, cmdClose_})
-                if (focus == button) return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
-            return 0;
-        }
+        case DM_GETDEFID:
+            return FocusedButtonAsDefault({cmdRun_, cmdAddCar_, cmdApply_, cmdClose_});
         case WM_DROPFILES:
             packages_.FilesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/ListControls.h"
+
 // Names that a Western ANSI code page cannot hold, in UTF-8: "Загрузки"
 // (Downloads, a Russian system's folder) and the city "Łódź".
 inline const std::string kDownloadsFolder =
@@ -16,8 +18,6 @@ inline const std::string kLodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
 std::string Lower(std::string text);
 // The number of CR LF line ends in the text.
 int LineCount(const std::string& text);
-// The text of a report list's cell.
-std::string ListCellText(HWND list, int row, int column);
 
 // Every row of a report list with three columns, read into a row type of three
 // strings in column order.
