@@ -19,6 +19,11 @@ std::string Lower(std::string text);
 // The number of CR LF line ends in the text.
 int LineCount(const std::string& text);
 
+// A window's whole text, as a user reads it (a caption, a label, a box's line).
+std::string TextOf(HWND window);
+// Selects the row of a list view (and gives it the focus mark), as a click does.
+void SelectListRow(HWND list, int row);
+
 // Every row of a report list with three columns, read into a row type of three
 // strings in column order.
 template <typename Row>

@@ -6,6 +6,7 @@
 
 #include "support/FakeHost.h"
 #include "support/Pixels.h"
+#include "support/Texts.h"
 #include "ui/AboutDriver.h"
 #include "ui/Layout.h"
 #include "ui/frmAbout.h"
@@ -13,12 +14,6 @@
 namespace {
 
 const char kMailLink[] = "mailto:team@vantrell.example?subject=Vantrell";
-
-std::string TextOf(HWND window) {
-    char text[1024];
-    int length = GetWindowTextA(window, text, sizeof text);
-    return std::string(text, length);
-}
 
 POINT ClientPointOfTwips(int x, int y, int dpi = ScreenDpi()) { return POINT{TwipsToPixels(x, dpi), TwipsToPixels(y, dpi)}; }
 

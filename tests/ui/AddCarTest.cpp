@@ -187,10 +187,7 @@ protected:
         find.psz = placeholder.c_str();
         auto row = SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
         ASSERT_GE(row, 0);
-        LVITEMA state{};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+        SelectListRow(list, static_cast<int>(row));
     }
 };
 

@@ -11,12 +11,6 @@ HWND OpenAddInfo() { return OpenDialog(kAddInfoClassName); }
 
 HWND Control(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 
-std::string TextOf(HWND control) {
-    char text[512] = "";
-    GetWindowTextA(control, text, sizeof text);
-    return text;
-}
-
 void Type(HWND dialog, int id, const std::string& text) {
     SendMessageA(Control(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/DialogScript.h"
+#include "support/Texts.h"
 
 // Each step gets the open car information dialog (see DialogScript).
 class AddInfoScript : public DialogScript {
@@ -17,7 +18,6 @@ public:
 // The visible car information dialog, or nullptr.
 HWND OpenAddInfo();
 HWND Control(HWND dialog, int id);
-std::string TextOf(HWND control);
 // Sets a text box's text as typing would leave it.
 void Type(HWND dialog, int id, const std::string& text);
 // Posts a key press to the control that has the focus.

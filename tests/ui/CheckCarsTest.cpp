@@ -39,12 +39,6 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
     return out << row.placeholder << " | " << row.car << " | " << row.what;
 }
 
-std::string TextOf(HWND window) {
-    char text[512] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 // What the dialog shows once its check is over, as a user reads it.
 struct Seen {
     std::string caption, summary, repair, close;
@@ -149,9 +143,7 @@ TEST_F(CheckCarsTest, AsAPlayerTriesIt) {
     host.realClock = true;
     host.pumpRealEvents = true;
     HWND list = GetDlgItem(MainWindowHandle(), kMainList), choice = GetDlgItem(MainWindowHandle(), kMainCarChoice);
-    LVITEMA selected{};
-    selected.stateMask = selected.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));  // f50
+    SelectListRow(list, 1);  // f50
     auto falcon = SendMessageA(choice, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>("Falcon GT (  Ann )"));
     ASSERT_NE(falcon, CB_ERR);

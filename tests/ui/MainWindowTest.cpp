@@ -34,12 +34,6 @@ using Choice = std::pair<std::string, int>;  // display text, item data
 
 HWND Control(int id) { return GetDlgItem(MainWindowHandle(), id); }
 
-std::string TextOf(HWND window) {
-    char text[512];
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 std::string CellText(int row, int column) { return ListCellText(Control(kMainList), row, column); }
 
 LPARAM RowKey(int row) {
@@ -50,11 +44,7 @@ LPARAM RowKey(int row) {
     return item.lParam;
 }
 
-void SelectRow(int row) {
-    LVITEMA item{};
-    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(Control(kMainList), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-}
+void SelectRow(int row) { SelectListRow(Control(kMainList), row); }
 
 std::vector<Choice> Choices() {
     HWND box = Control(kMainCarChoice);

@@ -32,12 +32,6 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-void SelectListRow(HWND list, int row) {
-    LVITEMA state{};
-    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-}
-
 // The sample game with its database files on disk, the main window on screen.
 class RemoveCarsTest : public testing::Test {
 protected:

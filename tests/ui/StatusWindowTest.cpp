@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/Texts.h"
 #include "ui/frmStatus.h"
 
 namespace {
@@ -15,12 +16,6 @@ RECT ClientOnScreen(HWND window) {
 }
 
 HWND Label(HWND window) { return GetWindow(window, GW_CHILD); }
-
-std::string TextOf(HWND window) {
-    char text[256];
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
 
 // The window's client area as it is painted, read back from the window itself.
 std::vector<COLORREF> PaintedPixels(HWND window) {
