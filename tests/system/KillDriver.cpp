@@ -1,4 +1,4 @@
-// The program's own code for the kill test (tests/operations/kill-test), one
+// The program's own code for the kill test (tests/system/kill-test), one
 // step per run, so that the script can kill a run at any moment:
 //   kill_driver setup   GAME CD APP          a database of 24 placeholders, each with its stock car and an
 //                                            add-on, after 150 spare add-ons that no placeholder uses
@@ -19,12 +19,12 @@
 //       stay, as after -config. With "damaged", a folder as "damage" left it is no fault (a repair
 //       may not have reached it).
 //   kill_driver check-states GAME CD APP PACKAGE_FILES
-//       for the crash test (tests/crash-points), "check" over and over in this one process, each start
+//       for the crash test (tests/system/crash-points), "check" over and over in this one process, each start
 //       begun as in a fresh process, on whatever state the test has laid out: reads "check KEPT" or
-//       "examine KEPT", each maybe followed by " damaged" (start-up pauses before each of its file steps, see tests/operations/CrashSteps.h,
+//       "examine KEPT", each maybe followed by " damaged" (start-up pauses before each of its file steps, see tests/system/CrashSteps.h,
 //       and "file steps N" follows) from the standard input, and prints "checked" after each.
 // Folders end with a backslash. "go" is printed when the work to be killed begins.
-// Every mode can also be ended or paused before any file step (tests/operations/CrashSteps.h).
+// Every mode can also be ended or paused before any file step (tests/system/CrashSteps.h).
 // Message boxes answer as the tests' host answers them (OK; Cancel to the CD
 // prompt) and the check prints them; pauses take no time.
 #include <windows.h>
@@ -46,7 +46,6 @@
 #include "operations/Apply.h"
 #include "operations/CarFolderCheck.h"
 #include "operations/CarStoreRemoval.h"
-#include "operations/CrashSteps.h"
 #include "operations/DatabaseChange.h"
 #include "operations/Front.h"
 #include "operations/Journal.h"
@@ -58,6 +57,7 @@
 #include "platform/TextFile.h"
 #include "support/FakeHost.h"
 #include "support/TempFolder.h"
+#include "system/CrashSteps.h"
 #include "ui/AddCar.h"
 #include "ui/PlayerFront.h"
 #include "ui/frmStatus.h"
@@ -410,47 +410,88 @@ int CheckStates(const std::vector<std::string>& args) {
 }
 
 // Runs one mode; the modes that start the program (check, check-states) give each start a host of its own.
+// A mode of the driver: its name, how many words it takes after the mode and
+// the three folders, and what it does. Modes that start the program
+// themselves (check, check-states) give each start a host of their own; the
+// others run under one.
+struct Mode {
+    const char* name;
+    std::size_t fewest, most;
+    bool startsThemselves;
+    int (*run)(const std::vector<std::string>& args, FakeHost* host);
+};
+
+const Mode kModes[] = {
+    {"check", 2, 3, true,
+     [](const std::vector<std::string>& args, FakeHost*) {
+         if (args.size() == 7 && args[6] != "damaged") return 2;
+         Check(args[4], args[5], args.size() == 7, false);
+         return 0;
+     }},
+    {"check-states", 1, 1, true, [](const std::vector<std::string>& args, FakeHost*) { return CheckStates(args); }},
+    {"setup", 0, 0, false, [](const std::vector<std::string>&, FakeHost*) {
+         Setup();
+         return 0;
+     }},
+    {"apply", 0, 0, false, [](const std::vector<std::string>&, FakeHost*) {
+         ApplyAll();
+         return 0;
+     }},
+    {"add-car", 1, 1, false,
+     [](const std::vector<std::string>& args, FakeHost* host) {
+         LoadCarDatabase();
+         host->pickedFile = args[4];
+         Go();
+         AddCar(nullptr);
+         return 0;
+     }},
+    {"remove", 0, 1, false,
+     [](const std::vector<std::string>& args, FakeHost*) {
+         RemoveUnusedAddons(args.size() == 5 ? std::stoi(args[4]) : kRemovalsPerRun);
+         return 0;
+     }},
+    {"generate", 0, 0, false,
+     [](const std::vector<std::string>&, FakeHost*) {
+         Go();
+         PrepareCarData(true);
+         return 0;
+     }},
+    // No CD in any drive: the player takes the game's own car folders.
+    {"first-start", 0, 0, false,
+     [](const std::vector<std::string>& args, FakeHost*) {
+         gCdDrive = gRegistryCdDrive = args[2] + "missing\\";
+         Go();
+         gFront.takeGameFolders = true;
+         PrepareCarData(true);
+         return 0;
+     }},
+    {"damage", 0, 0, false, [](const std::vector<std::string>&, FakeHost*) {
+         DamageFolders();
+         return 0;
+     }},
+    {"repair", 0, 0, false, [](const std::vector<std::string>&, FakeHost*) {
+         RepairAll();
+         return 0;
+     }},
+    {"recover", 0, 0, false,
+     [](const std::vector<std::string>&, FakeHost*) {
+         Go();
+         Faults faults;
+         return StartUp(faults) ? 0 : 1;
+     }},
+};
+
 int RunMode(const std::vector<std::string>& args) {
-    const std::string& mode = args[0];
-    if (mode == "check" && (args.size() == 6 || (args.size() == 7 && args[6] == "damaged"))) {
-        Check(args[4], args[5], args.size() == 7, false);
-        return 0;
+    for (const Mode& mode : kModes) {
+        if (args[0] != mode.name) continue;
+        std::size_t extra = args.size() - 4;
+        if (extra < mode.fewest || extra > mode.most) break;
+        if (mode.startsThemselves) return mode.run(args, nullptr);
+        FakeHost host;
+        return mode.run(args, &host);
     }
-    if (mode == "check-states" && args.size() == 5) return CheckStates(args);
-    FakeHost host;
-    if (mode == "setup") {
-        Setup();
-    } else if (mode == "apply") {
-        ApplyAll();
-    } else if (mode == "add-car" && args.size() == 5) {
-        LoadCarDatabase();
-        host.pickedFile = args[4];
-        Go();
-        AddCar(nullptr);
-    } else if (mode == "remove" && args.size() <= 5) {
-        RemoveUnusedAddons(args.size() == 5 ? std::stoi(args[4]) : kRemovalsPerRun);
-    } else if (mode == "generate") {
-        Go();
-        PrepareCarData(true);
-    } else if (mode == "first-start") {
-        // No CD in any drive: the player takes the game's own car folders.
-        gCdDrive = gRegistryCdDrive = args[2] + "missing\\";
-        Go();
-        gFront.takeGameFolders = true;
-        PrepareCarData(true);
-    } else if (mode == "damage") {
-        DamageFolders();
-    } else if (mode == "repair") {
-        RepairAll();
-    } else if (mode == "recover") {
-        Go();
-        Faults faults;
-        return StartUp(faults) ? 0 : 1;
-    } else {
-        std::fprintf(stderr, "unknown mode or arguments\n");
-        return 2;
-    }
-    return 0;
+    std::fprintf(stderr, "unknown mode or arguments\n");
+    return 2;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-# Sourced by tests/operations/kill-test and tests/crash-points. make_car_fixture
+# Sourced by tests/system/kill-test and tests/system/crash-points. make_car_fixture
 # lays out in $work a game, its CD and the program's folder with a database of
 # one placeholder for each stock car, each holding its stock car, an add-on
 # built on each after 150 spare add-ons that no placeholder uses (kill_driver

@@ -1,4 +1,4 @@
-#include "operations/CrashSteps.h"
+#include "system/CrashSteps.h"
 
 #include <windows.h>
 
