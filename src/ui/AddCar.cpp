@@ -18,6 +18,7 @@
 #include "platform/ScopedHandles.h"
 #include "platform/Unicode.h"
 #include "ui/Notices.h"
+#include "ui/PlayerFront.h"
 #include "ui/frmAddInfo.h"
 #include "ui/frmPassword.h"
 #include "ui/frmVariants.h"
@@ -226,7 +227,7 @@ bool RunAddCar(HWND mainWindow, const std::string& package, Refusals& refusals) 
         InstallAddon(package, car, choices);
     } catch (const std::exception& failure) {
         HideStatus();
-        refusals.push_back(Utf8FailureText("The car in " + Quoted(package) + " could not be added.", failure));
+        refusals.push_back(Utf8FailureMessage("The car in " + Quoted(package) + " could not be added.", failure));
         return false;
     }
     ShowStatus("Car added successfully.");

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/Notices.h"
 #include "ui/PlayerFront.h"

@@ -5,6 +5,7 @@
 #include "operations/Recovery.h"
 #include "platform/Errors.h"
 #include "platform/Host.h"
+#include "platform/Unicode.h"
 #include "ui/frmStatus.h"
 
 namespace {
@@ -21,6 +22,11 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 std::string UnfinishedText(const std::string& reason) {
     return "Vantrell could not finish the change that was cut short when it last ran:\r\n\r\n" + reason;
+}
+
+// Why a change is refused while the one cut short is unfinished.
+std::string UnfinishedRefusal(const std::string& reason) {
+    return UnfinishedText(reason) + "\r\n\r\nNo change can be made until it is finished.";
 }
 
 std::string DriveList(const std::vector<std::string>& roots) {
@@ -132,7 +138,12 @@ std::string RecoveryNoticeText(const RecoveryNotice& notice) {
 }
 
 std::string FailureMessage(const std::string& doing, const std::exception& failure) {
-    if (dynamic_cast<const UnfinishedWork*>(&failure))
-        return doing + "\r\n\r\n" + UnfinishedText(failure.what()) + "\r\n\r\nNo change can be made until it is finished.";
+    if (dynamic_cast<const UnfinishedWork*>(&failure)) return doing + "\r\n\r\n" + UnfinishedRefusal(failure.what());
     return FailureText(doing, failure);
+}
+
+std::string Utf8FailureMessage(const std::string& doing, const std::exception& failure) {
+    if (dynamic_cast<const UnfinishedWork*>(&failure))
+        return doing + "\r\n\r\n" + Utf8FromAnsi(UnfinishedRefusal(failure.what()));
+    return Utf8FailureText(doing, failure);
 }

@@ -18,3 +18,5 @@ std::string RecoveryNoticeText(const RecoveryNotice& notice);
 // What a failed command's box says: what was being done, then why; a change
 // refused while an interrupted one is unfinished says so.
 std::string FailureMessage(const std::string& doing, const std::exception& failure);
+// The same in UTF-8, for a message that names a package (`doing` is UTF-8).
+std::string Utf8FailureMessage(const std::string& doing, const std::exception& failure);
