@@ -113,7 +113,7 @@ public:
     FolderDifference CheckKeptCopy(const std::string& placeholder) {
         std::vector<FolderFile> actual;
         try {
-            Hold(placeholder, kStockDataFolder);
+            Hold(placeholder);
             actual = FilesOf(sources_[kKeptCar], kKeptCar, Listing::Everything);
         } catch (const SystemError& failure) {
             FolderDifference difference;
@@ -134,11 +134,13 @@ private:
     HeldFolder store_, kept_;
     std::optional<HeldFolder> sources_[2];
 
-    void Hold(const std::string& placeholder, const std::string& dataFolder) {
+    // The placeholder's kept copy and, when given, the car's store folder;
+    // the last ones go first, so that none stays held longer than its compare.
+    void Hold(const std::string& placeholder, const std::optional<std::string>& dataFolder = std::nullopt) {
         sources_[kKeptCar].reset();
         sources_[kStoreCar].reset();
         sources_[kKeptCar] = HoldIfThere(kept_, placeholder);
-        sources_[kStoreCar] = HoldIfThere(store_, dataFolder);
+        if (dataFolder) sources_[kStoreCar] = HoldIfThere(store_, *dataFolder);
     }
 
     FolderDifference Compare(const std::vector<FolderFile>& expected, const std::vector<FolderFile>& actual) {
