@@ -1,13 +1,14 @@
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "app/SingleInstance.h"
 #include "app/StartupArguments.h"
 #include "app/mMain.h"
-#include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/CommandRunner.h"
+#include "ui/PlayerFront.h"
 
 namespace {
 
@@ -36,24 +37,29 @@ void TellRefusals(const StartupArguments& arguments) {
             "Vantrell", MB_OK | MB_ICONEXCLAMATION);
 }
 
+// Hands the packages to the copy already running, or starts the program and runs it until it closes.
+int Run() {
+    std::string folder = ProgramFolder();
+    StartupArguments arguments = ReadStartupArguments(std::wstring(GetCommandLineW()));
+    if (!BecomeTheRunningCopy(folder, PackagesNamedIn(arguments.packages))) {
+        TellRefusals(arguments);
+        return 0;
+    }
+    Main(folder, arguments);
+    return RunMessageLoop();
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     LoadLibrariesFromSystemFolderOnly();
     // A drive without a medium must count as a missing CD, not raise a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    try {
-        std::string folder = ProgramFolder();
-        StartupArguments arguments = ReadStartupArguments(std::wstring(GetCommandLineW()));
-        if (!BecomeTheRunningCopy(folder, PackagesNamedIn(arguments.packages))) {
-            TellRefusals(arguments);
-            return 0;
-        }
-        Main(folder, arguments);
-        return RunMessageLoop();
-    } catch (const std::exception& failure) {
-        // The last resort: say what went wrong rather than vanish.
-        ReportFailure(nullptr, "Vantrell has to close.", failure);
-        return 1;
-    }
+    int exitCode = 1;
+    // The last resort for what no command or start-up caught: say what went wrong rather than vanish.
+    std::optional<std::string> failure = FailureOf([&] { exitCode = Run(); }, [](const std::exception& failure) {
+        return FailureMessage("Vantrell has to close.", failure);
+    });
+    if (failure) ShowFailure(nullptr, *failure);
+    return failure ? 1 : exitCode;
 }

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 #include "app/Elevation.h"
 #include "app/StartupArguments.h"
 #include "database/CarDatabase.h"
@@ -9,7 +12,6 @@
 #include "database/DatabaseFormat.h"
 #include "game/GameInstall.h"
 #include "operations/Startup.h"
-#include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Host.h"
 #include "platform/Listing.h"
@@ -31,18 +33,26 @@ void FindGame() {
     registry.ClassKey(HKEY_LOCAL_MACHINE);
     registry.SectionKey(kGameKey);
     if (!registry.KeyExists()) {
-        Ask(nullptr, "NFS Hot Pursuit 2 doesn't appear to be installed on this computer.", "Error",
-            MB_OK | MB_ICONEXCLAMATION);
+        ShowFailure(nullptr, "NFS Hot Pursuit 2 doesn't appear to be installed on this computer.");
         EndProgramAtOnce();
     }
     registry.ValueKey("Install Dir");
     gGameDir = registry.Value().ToText();
     if (!IsGameFolder(gGameDir))
-        Ask(nullptr, "The NFS Hot Pursuit 2 installation appears to be corrupt. Please reinstall it.", "Error",
-            MB_OK | MB_ICONEXCLAMATION);
+        ShowFailure(nullptr, "The NFS Hot Pursuit 2 installation appears to be corrupt. Please reinstall it.");
     registry.ValueKey("CD Drive");
     gRegistryCdDrive = registry.Value().ToText();
     gCdDrive = gRegistryCdDrive;
+}
+
+// Start-up as far as the main window.
+StartupDecisions StartUp(const StartupArguments& arguments) {
+    FindGame();
+    OfferAdministratorRestart(ArgumentText(arguments));
+    StartupDecisions decisions = DecideStartup(gAppDir, arguments.config);
+    PrepareCarData(decisions.generate);
+    RunWindowStage();
+    return decisions;
 }
 
 }  // namespace
@@ -67,28 +77,19 @@ void Main(const std::string& exeFolder, const StartupArguments& arguments) {
     InstallNoticeBoard(&StatusNoticeBoard());
     InstallFront(&WindowsFront());
     StartupDecisions decisions;
-    try {
-        FindGame();
-        OfferAdministratorRestart(ArgumentText(arguments));
-        decisions = DecideStartup(gAppDir, arguments.config);
-        PrepareCarData(decisions.generate);
-        RunWindowStage();
-    } catch (const std::exception& failure) {
-        // A database that cannot be read or understood, a change cut short that
-        // cannot be finished, or a window (the notice, the main window) that
-        // cannot be made: say so and touch nothing more.
+    // A database that cannot be read or understood, a change cut short that
+    // cannot be finished, or a window (the notice, the main window) that
+    // cannot be made: say so and touch nothing more.
+    std::optional<std::string> failure = FailureOf([&] { decisions = StartUp(arguments); }, FailureReason);
+    if (failure) {
         DestroyStatusWindow();
-        Ask(nullptr, failure.what(), "Error", MB_OK | MB_ICONEXCLAMATION);
+        ShowFailure(nullptr, *failure);
         EndProgramAtOnce();
     }
-    if (decisions.reconfigure) {
-        try {
-            ShowAboutBox(MainWindowHandle());
-        } catch (const std::exception& failure) {
-            // The main window is up and works without the box.
-            ReportFailure(MainWindowHandle(), "The About box could not be shown.", failure);
-        }
-    }
+    // The main window is up and works without the box.
+    if (decisions.reconfigure)
+        RunCommandOver(MainWindowHandle(), [] { return "The About box could not be shown."; },
+                       [] { ShowAboutBox(MainWindowHandle()); });
     for (const std::string& refusal : arguments.refusals)
         AskUtf8(MainWindowHandle(), refusal, "Add Car", MB_OK | MB_ICONEXCLAMATION);
     AddPackagesToMainWindow(packages);

@@ -24,12 +24,3 @@ void ThrowLastError(const std::string& action, const std::string& path) {
 void ThrowLastPackageError(const std::string& action, const std::string& package) {
     throw PackageFailure(action + " \"" + package + "\":\r\n" + Utf8FromAnsi(SystemReason(GetLastError())));
 }
-
-std::string FailureText(const std::string& doing, const std::exception& failure) {
-    return doing + "\r\n\r\n" + failure.what();
-}
-
-std::string Utf8FailureText(const std::string& doing, const std::exception& failure) {
-    bool utf8 = dynamic_cast<const PackageFailure*>(&failure) != nullptr;
-    return doing + "\r\n\r\n" + (utf8 ? std::string(failure.what()) : Utf8FromAnsi(failure.what()));
-}

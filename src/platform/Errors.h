@@ -30,9 +30,3 @@ public:
 // Throws PackageFailure for GetLastError(), worded as SystemError words it;
 // `package` is UTF-8.
 [[noreturn]] void ThrowLastPackageError(const std::string& action, const std::string& package);
-
-// What was being done, then why it failed.
-std::string FailureText(const std::string& doing, const std::exception& failure);
-// The same in UTF-8, for a message that names a package: `doing` is UTF-8,
-// and so becomes any failure's text.
-std::string Utf8FailureText(const std::string& doing, const std::exception& failure);

@@ -1,5 +1,6 @@
 #include "ui/AddCar.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/Host.h"
 #include "platform/ScopedHandles.h"
 #include "platform/Unicode.h"
+#include "ui/CommandRunner.h"
 #include "ui/Notices.h"
 #include "ui/PlayerFront.h"
 #include "ui/frmAddInfo.h"
@@ -198,38 +200,45 @@ bool GetCarInformation(HWND owner, const std::string& package, const PackageInfo
     return true;
 }
 
-// One run of the command: the package's info, the questions, then the install.
-bool RunAddCar(HWND mainWindow, const std::string& package, Refusals& refusals) {
-    NewCar car;
-    PackageChoices choices;
-    try {
-        ScopedFile held = HoldPackage(package);
-        PackageInfo info = ReadPackageInfo(package);
-        if (info.outcome == PackageOutcome::Corrupt) {
-            refusals.push_back("The file " + Quoted(package) + " is corrupt or damaged!");
-            return false;
-        }
-        cUnzip listing;
-        if (!ListUnpackable(package, listing, refusals) ||
-            !GetPackageChoices(mainWindow, package, listing, choices, refusals) ||
-            !GetCarInformation(mainWindow, package, info, car, refusals))
-            return false;
-        for (auto [what, text] : {std::pair{"name", &car.name}, std::pair{"author", &car.author}})
-            if (std::string refusal = CarTextRefusal(what, *text); !refusal.empty()) {
-                refusals.push_back("You can't add the car in " + Quoted(package) + ": " + Utf8FromAnsi(refusal) + ".");
-                return false;
-            }
-        if (PlaceholderIndex(car.base) == 0) {
-            refusals.push_back("You can't add the add-on/car in " + Quoted(package) +
-                               " because you do not have the car base for " + Utf8FromAnsi(car.base));
-            return false;
-        }
-        InstallAddon(package, car, choices);
-    } catch (const std::exception& failure) {
-        HideStatus();
-        refusals.push_back(Utf8FailureMessage("The car in " + Quoted(package) + " could not be added.", failure));
+// The package's info, the questions, then the install; false when it stops short.
+bool InstallPackage(HWND mainWindow, const std::string& package, Refusals& refusals) {
+    ScopedFile held = HoldPackage(package);
+    PackageInfo info = ReadPackageInfo(package);
+    if (info.outcome == PackageOutcome::Corrupt) {
+        refusals.push_back("The file " + Quoted(package) + " is corrupt or damaged!");
         return false;
     }
+    NewCar car;
+    PackageChoices choices;
+    cUnzip listing;
+    if (!ListUnpackable(package, listing, refusals) ||
+        !GetPackageChoices(mainWindow, package, listing, choices, refusals) ||
+        !GetCarInformation(mainWindow, package, info, car, refusals))
+        return false;
+    for (auto [what, text] : {std::pair{"name", &car.name}, std::pair{"author", &car.author}})
+        if (std::string refusal = CarTextRefusal(what, *text); !refusal.empty()) {
+            refusals.push_back("You can't add the car in " + Quoted(package) + ": " + Utf8FromAnsi(refusal) + ".");
+            return false;
+        }
+    if (PlaceholderIndex(car.base) == 0) {
+        refusals.push_back("You can't add the add-on/car in " + Quoted(package) +
+                           " because you do not have the car base for " + Utf8FromAnsi(car.base));
+        return false;
+    }
+    InstallAddon(package, car, choices);
+    return true;
+}
+
+// One run of the command for one package: its failure is a refusal like the
+// others, all of them in one box at the end.
+bool RunAddCar(HWND mainWindow, const std::string& package, Refusals& refusals) {
+    bool added = false;
+    std::optional<std::string> failure =
+        FailureOf([&] { added = InstallPackage(mainWindow, package, refusals); }, [&](const std::exception& failure) {
+            return Utf8FailureMessage("The car in " + Quoted(package) + " could not be added.", failure);
+        });
+    if (failure) refusals.push_back(*failure);
+    if (!added) return false;
     ShowStatus("Car added successfully.");
     PauseOneSecond();
     HideStatus();

@@ -137,13 +137,18 @@ std::string RecoveryNoticeText(const RecoveryNotice& notice) {
     return {};
 }
 
-std::string FailureMessage(const std::string& doing, const std::exception& failure) {
-    if (dynamic_cast<const UnfinishedWork*>(&failure)) return doing + "\r\n\r\n" + UnfinishedRefusal(failure.what());
-    return FailureText(doing, failure);
+std::string FailureReason(const std::exception& failure) {
+    if (dynamic_cast<const UnfinishedWork*>(&failure)) return UnfinishedRefusal(failure.what());
+    return failure.what();
 }
 
+std::string FailureMessage(const std::string& doing, const std::exception& failure) {
+    return doing + "\r\n\r\n" + FailureReason(failure);
+}
+
+// A failure that names a package says why in UTF-8 already.
 std::string Utf8FailureMessage(const std::string& doing, const std::exception& failure) {
-    if (dynamic_cast<const UnfinishedWork*>(&failure))
-        return doing + "\r\n\r\n" + Utf8FromAnsi(UnfinishedRefusal(failure.what()));
-    return Utf8FailureText(doing, failure);
+    bool utf8 = dynamic_cast<const PackageFailure*>(&failure) != nullptr;
+    std::string reason = FailureReason(failure);
+    return doing + "\r\n\r\n" + (utf8 ? reason : Utf8FromAnsi(reason));
 }

@@ -10,13 +10,11 @@
 #include "database/CarDatabase.h"
 #include "operations/CarFolderCheck.h"
 #include "operations/CarFolderComparison.h"
-#include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/CheckWording.h"
 #include "ui/CommandRunner.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
-#include "ui/frmStatus.h"
 #include "ui/ListControls.h"
 
 namespace {
@@ -144,12 +142,7 @@ void frmCheckCars::cmdRepair_Click() {
     repairing_ = true;
     EnableWindow(cmdRepair_, FALSE);
     EnableWindow(cmdClose_, FALSE);
-    try {
-        RepairCarFolders(differing_);
-    } catch (const std::exception& failure) {
-        HideStatus();
-        ReportFailure(window_, "Repairing the car folders failed.", failure);
-    }
+    RunCommandOver(window_, [] { return "Repairing the car folders failed."; }, [this] { RepairCarFolders(differing_); });
     repairing_ = false;
     EnableWindow(cmdClose_, TRUE);
     RunCheck();

@@ -8,7 +8,6 @@
 #include "database/CarDatabase.h"
 #include "database/CarTableEdits.h"
 #include "operations/CarStoreRemoval.h"
-#include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/CommandRunner.h"
 #include "ui/Form.h"
@@ -133,18 +132,15 @@ void frmRemoveCars::cmdRemove_Click() {
         return;
     int carsBefore = gCars.Count();
     std::string name = entry.Name;  // the entry goes with the car
-    try {
-        RemoveAddonCar(car);
-    } catch (const std::exception& failure) {
-        // One account of what happened: the car stayed, or it left the list and only its files are left over.
-        bool offTheList = gCars.Count() < carsBefore;
-        ReportFailure(window_,
-                      offTheList ? "\"" + name +
-                                       "\" was removed from the car list, but its files are still in the car store."
-                                 : "\"" + name +
-                                       "\" could not be removed: the car list and the car store are as they were.",
-                      failure);
-    }
+    // One account of what happened: the car stayed, or it left the list and only its files are left over.
+    RunCommandOver(
+        window_,
+        [&] {
+            return gCars.Count() < carsBefore
+                       ? "\"" + name + "\" was removed from the car list, but its files are still in the car store."
+                       : "\"" + name + "\" could not be removed: the car list and the car store are as they were.";
+        },
+        [car] { RemoveAddonCar(car); });
     anyRemoved_ = anyRemoved_ || gCars.Count() < carsBefore;
     FillList();
 }
