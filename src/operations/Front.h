@@ -30,8 +30,9 @@ struct Progress {
         PasswordRefused,
     };
     Step step;
-    std::string name, placeholder;
+    std::string name{}, placeholder{};
     int number = 0, count = 0;
+    bool operator==(const Progress&) const = default;
 };
 
 class Front {

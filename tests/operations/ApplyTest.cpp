@@ -13,32 +13,34 @@
 #include "support/FakeHost.h"
 #include "support/LockedFile.h"
 #include "support/SampleGame.h"
-#include "support/StatusNotices.h"
+#include "support/ScriptedFront.h"
 #include "support/TempFolder.h"
 #include "support/Texts.h"
 #include "support/UnixTools.h"
-#include "ui/frmStatus.h"
 
+using testing::AllOf;
 using testing::Each;
 using testing::ElementsAre;
+using testing::Field;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::MatchesRegex;
+using testing::Not;
 using testing::Pair;
+using Step = Progress::Step;
 
 namespace {
 
 class ApplyTest : public testing::Test {
 protected:
-    ~ApplyTest() override { DestroyStatusWindow(); }
-
     void Choose(int placeholder, short car) { gPlaceholders(placeholder).CarIndex = car; }
     std::string Assignment() const { return Exists(sample.AssignmentFile()) ? ReadFile(sample.AssignmentFile()) : ""; }
 
     SampleGame sample;
     FakeHost host;
-    // Each notice that was up while events were let through, once per change.
-    NoticeRecorder recorder{host};
-    std::vector<std::string>& notices = recorder.readable;
+    ScriptedFront front{host};
+    // Each step that was up while events were let through, once per change.
+    std::vector<Progress>& notices = front.readable;
 };
 
 TEST_F(ApplyTest, RebuildsOnlyChangedPlaceholdersAndRecordsEveryOne) {
@@ -58,32 +60,34 @@ TEST_F(ApplyTest, RebuildsOnlyChangedPlaceholdersAndRecordsEveryOne) {
     EXPECT_FALSE(HasPendingChanges());
     EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 4);
     // The files are announced while they are copied (in the listing's order).
-    ASSERT_GE(notices.size(), 2u);
-    EXPECT_EQ(notices.back(), "Changes applied successfully.");
-    notices.pop_back();
-    EXPECT_THAT(notices, Each(MatchesRegex("Copying file \\w+\\.\\w+ for 'f50'\\.\\.\\.")));
-    EXPECT_EQ(ShownNotice(), "");
-    EXPECT_TRUE(host.asked.empty());
+    EXPECT_THAT(notices, Not(IsEmpty()));
+    EXPECT_THAT(notices, Each(AllOf(Field(&Progress::step, Step::CopyingFile), Field(&Progress::placeholder, "f50"),
+                                    Field(&Progress::name, MatchesRegex("\\w+\\.\\w+")))));
+    EXPECT_THAT(front.lingered, ElementsAre(Progress{Step::ChangesApplied}));
+    EXPECT_EQ(front.showing, std::nullopt);
+    EXPECT_THAT(front.messages, IsEmpty());
 
     // A second apply finds nothing to do.
-    notices.clear();
+    front.lingered.clear();
+    front.shown.clear();
     DeleteFileA(sample.AssignmentFile().c_str());
     ApplyChanges();
-    EXPECT_THAT(notices, ElementsAre("There were no changes to be made."));
+    EXPECT_THAT(front.shown, ElementsAre(Progress{Step::NoChanges}));
+    EXPECT_THAT(front.lingered, ElementsAre(Progress{Step::NoChanges}));
     EXPECT_FALSE(Exists(sample.AssignmentFile()));
 }
 
-TEST_F(ApplyTest, NoChangeOnlySaysSoForAboutOneSecond) {
+// Long enough to be read: the front lets it linger (tests/ui/PlayerFrontTest: about one second).
+TEST_F(ApplyTest, NoChangeOnlySaysSoAndLetsItBeRead) {
     Choose(2, 4);
     Choose(2, 2);  // changed and set back: nothing to rebuild
     auto before = FolderContents(sample.GameCar("f50"));
-    ULONGLONG start = host.milliseconds;
 
     ApplyChanges();
 
-    EXPECT_THAT(notices, ElementsAre("There were no changes to be made."));
-    EXPECT_GE(host.milliseconds - start, 1000u);
-    EXPECT_LT(host.milliseconds - start, 1200u);
+    EXPECT_THAT(front.shown, ElementsAre(Progress{Step::NoChanges}));
+    EXPECT_THAT(front.lingered, ElementsAre(Progress{Step::NoChanges}));
+    EXPECT_EQ(front.showing, std::nullopt);
     EXPECT_FALSE(Exists(sample.AssignmentFile()));
     EXPECT_EQ(FolderContents(sample.GameCar("f50")), before);
 }
@@ -126,13 +130,12 @@ TEST_F(ApplyTest, CdCancelledMidwayLeavesTheNextFolderAndRecordsTheFirst) {
     auto xkrBefore = FolderContents(sample.GameCar("xkr"));
     std::string cdProgram = sample.cd + "NFSHP2.exe";
     host.onPump = [&] {
-        if (ShownNotice().find("for 'f50'") != std::string::npos) DeleteFileA(cdProgram.c_str());
+        if (front.showing && front.showing->placeholder == "f50") DeleteFileA(cdProgram.c_str());
     };
 
-    EXPECT_THROW(ApplyChanges(), ProgramEnded);
+    EXPECT_THROW(ApplyChanges(), ProgramEnded);  // the front answers no
 
-    ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
+    EXPECT_THAT(front.messages, ElementsAre(FrontMessage{CdQuestion{sample.cd}}));
     EXPECT_EQ(FolderContents(sample.GameCar("xkr")), xkrBefore);
     EXPECT_THAT(FilesIn(sample.GameCar("f50")), ElementsAre("body.geo", "car.ini", "falcon.geo", "skin00.tga"));
     EXPECT_THAT(EntriesIn(sample.game + "cars"), ElementsAre("911t", "f50", "xkr"));
@@ -271,7 +274,7 @@ TEST_F(ApplyTest, RunWithoutChangesStartsTheGameAtOnce) {
     ASSERT_EQ(host.shellCalls.size(), 1u);
     EXPECT_EQ(host.shellCalls[0].target, sample.game + "NFSHP2.exe");
     EXPECT_EQ(host.shellCalls[0].workingFolder, sample.game.substr(0, sample.game.size() - 1));
-    EXPECT_TRUE(notices.empty());
+    EXPECT_THAT(front.shown, IsEmpty());
     EXPECT_FALSE(Exists(sample.AssignmentFile()));
 }
 
@@ -306,8 +309,8 @@ TEST_F(ApplyTest, ShellStartsTheGameInItsInstallFolder) {
 
 class CopyCarFilesTest : public testing::Test {
 protected:
-    ~CopyCarFilesTest() override { DestroyStatusWindow(); }
     FakeHost host;
+    ScriptedFront front;
     TempFolder temp;
 };
 
@@ -315,12 +318,12 @@ TEST_F(CopyCarFilesTest, AnnouncesEachFileForThePlaceholderAndHidesTheNotice) {
     WriteFile(temp / "cd\\z8\\body.geo", "body");
     WriteFile(temp / "cd\\z8\\skin.tga", "skin");
     MakeFolders(temp / "game");
-    NoticeRecorder recorder;
     CopyCarFiles(temp / "cd\\z8", temp / "game", "z8");
-    std::sort(recorder.texts.begin(), recorder.texts.end());
-    EXPECT_EQ(recorder.texts,
-              (std::vector<std::string>{"Copying file body.geo for 'z8'...", "Copying file skin.tga for 'z8'..."}));
-    EXPECT_FALSE(NoticeVisible());
+    std::sort(front.shown.begin(), front.shown.end(),
+              [](const Progress& a, const Progress& b) { return a.name < b.name; });
+    EXPECT_THAT(front.shown, ElementsAre(Progress{Step::CopyingFile, "body.geo", "z8"},
+                                         Progress{Step::CopyingFile, "skin.tga", "z8"}));
+    EXPECT_EQ(front.showing, std::nullopt);
 }
 
 TEST_F(CopyCarFilesTest, NamesTheFolderItCannotCopyToAndHidesTheNotice) {
@@ -331,15 +334,15 @@ TEST_F(CopyCarFilesTest, NamesTheFolderItCannotCopyToAndHidesTheNotice) {
     } catch (const SystemError& error) {
         EXPECT_NE(std::string(error.what()).find("\"" + temp / "missing" + "\""), std::string::npos) << error.what();
     }
-    EXPECT_FALSE(NoticeVisible());
+    EXPECT_EQ(front.showing, std::nullopt);
 }
 
 TEST_F(CopyCarFilesTest, FromAnEmptyFolderStillHidesTheNotice) {
     MakeFolders(temp / "cardata\\blank");
     MakeFolders(temp / "game");
-    ShowStatus("Applying changes...");
+    ShowProgress(Step::ApplyingChanges);
     CopyCarFiles(temp / "cardata\\blank", temp / "game", "z8");
-    EXPECT_FALSE(NoticeVisible());
+    EXPECT_EQ(front.showing, std::nullopt);
     EXPECT_EQ(host.pumps, 0);
 }
 

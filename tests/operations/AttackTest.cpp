@@ -15,9 +15,9 @@
 #include "platform/FileSteps.h"
 #include "support/FakeHost.h"
 #include "support/SampleGame.h"
+#include "support/ScriptedFront.h"
 #include "support/TempFolder.h"
 #include "support/UnixTools.h"
-#include "ui/frmStatus.h"
 
 // Another program of the user works against Vantrell's own code in its folder:
 // it swaps the store or a car's folder for a link, at the moment that would
@@ -55,7 +55,6 @@ struct AttackTest : testing::TestWithParam<Attack> {
     ~AttackTest() override {
         ListenToFileSteps(nullptr);
         gAttackAtStep = nullptr;
-        DestroyStatusWindow();
         if (!UnixPath(outside.Path()).empty())
             RunUnixCommand("find '" + UnixPath(sample.app) + "' -type l -delete", outside.Path());
     }
@@ -82,6 +81,7 @@ struct AttackTest : testing::TestWithParam<Attack> {
 
     SampleGame sample;
     FakeHost host;
+    ScriptedFront front;
     TempFolder outside;
     std::string victim = outside / "victim";
 };

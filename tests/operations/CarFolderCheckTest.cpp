@@ -18,11 +18,10 @@
 #include "support/FakeHost.h"
 #include "support/LockedFile.h"
 #include "support/SampleGame.h"
-#include "support/StatusNotices.h"
+#include "support/ScriptedFront.h"
 #include "support/TempFolder.h"
 #include "support/UnixTools.h"
 #include "ui/CheckWording.h"
-#include "ui/frmStatus.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -45,7 +44,6 @@ using GameState = std::map<std::string, std::map<std::string, std::string>>;
 class CarFolderCheckTest : public testing::Test {
 protected:
     CarFolderCheckTest() { sample.WriteDatabase(); }
-    ~CarFolderCheckTest() override { DestroyStatusWindow(); }
 
     std::optional<std::vector<Found>> Check(const std::function<bool()>& keepGoing = [] { return true; }) {
         std::optional<std::vector<CarFolderFinding>> findings = CheckCarFolders(keepGoing);
@@ -71,15 +69,15 @@ protected:
 
     SampleGame sample;
     FakeHost host;
+    ScriptedFront front;
 };
 
 TEST_F(CarFolderCheckTest, FindsNothingWhereEveryFolderHoldsItsRecordAndTellsEachFolderInTurn) {
-    NoticeRecorder recorder;
     EXPECT_THAT(Check(), testing::Optional(IsEmpty()));
-    EXPECT_THAT(recorder.texts, testing::IsSupersetOf({"Checking car folder 1 of 3...", "Checking car folder 2 of 3...",
-                                                       "Checking car folder 3 of 3..."}));
-    EXPECT_EQ(ShownNotice(), "");
-    EXPECT_THAT(host.asked, IsEmpty());
+    auto checking = [](int number) { return Progress{Progress::Step::CheckingCarFolder, {}, {}, number, 3}; };
+    EXPECT_THAT(front.shown, testing::IsSupersetOf({checking(1), checking(2), checking(3)}));
+    EXPECT_EQ(front.showing, std::nullopt);
+    EXPECT_THAT(front.messages, IsEmpty());
 }
 
 struct DamageCase {
@@ -173,7 +171,7 @@ TEST_F(CarFolderCheckTest, ACdFileThatCannotBeReadEndsTheCheckNamingIt) {
         EXPECT_THAT(failure.what(), HasSubstr("f50\\body.geo"));
         EXPECT_THAT(failure.what(), HasSubstr(SystemReason(ERROR_SHARING_VIOLATION)));
     }
-    EXPECT_EQ(ShownNotice(), "");
+    EXPECT_EQ(front.showing, std::nullopt);
 }
 
 // Another program makes a file or folder of Vantrell's own lead elsewhere,
@@ -205,7 +203,7 @@ TEST_P(LeadElsewhereTest, EndsTheCheckWithTheReason) {
     } catch (const std::exception& failure) {
         EXPECT_THAT(failure.what(), HasSubstr(GetParam().refusal));
     }
-    EXPECT_EQ(ShownNotice(), "");
+    EXPECT_EQ(front.showing, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,20 +240,19 @@ TEST_F(CarFolderCheckTest, WithoutTheCdChecksFromTheKeptCopyAndAsksOnlyForAMissi
     DeleteFileA(cdProgram.c_str());
     WriteFile(sample.GameCar("xkr") + "\\car.ini", "x");
     EXPECT_THAT(Check(), testing::Optional(ElementsAre(Found{"xkr", "car.ini differs"})));
-    EXPECT_THAT(host.asked, IsEmpty());
+    EXPECT_THAT(front.messages, IsEmpty());
 
     RemoveTree(sample.KeptCar("f50"));
-    host.answers = {IDOK};
-    host.onAsk = [&](const AskedMessage&) { WriteFile(cdProgram, "game"); };
+    front.answers = {true};
+    front.onMessage = [&](const FrontMessage&) { WriteFile(cdProgram, "game"); };
     EXPECT_THAT(Check(), testing::Optional(ElementsAre(Found{"xkr", "car.ini differs"})));
-    ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_EQ(host.asked[0].title, "Insert NFS HP2 CD");
+    EXPECT_THAT(front.messages, ElementsAre(FrontMessage{CdQuestion{sample.cd}}));
     EXPECT_EQ(FolderContents(sample.KeptCar("f50")), FolderContents(sample.CdCar("f50")));
 
     RemoveTree(sample.KeptCar("f50"));
     DeleteFileA(cdProgram.c_str());
-    host.onAsk = nullptr;
-    EXPECT_THROW(Check(), ProgramEnded);  // Cancel in the prompt, as in Apply
+    front.onMessage = nullptr;
+    EXPECT_THROW(Check(), ProgramEnded);  // no to the CD question, as in Apply
 }
 
 // With the CD in its drive, a kept copy that differs from it is listed; Repair
@@ -288,7 +285,7 @@ TEST_F(CarFolderCheckTest, StopsWhenTheCallerSaysSo) {
     int asked = 0;
     EXPECT_EQ(Check([&] { return ++asked < 3; }), std::nullopt);
     EXPECT_EQ(asked, 3);
-    EXPECT_EQ(ShownNotice(), "");
+    EXPECT_EQ(front.showing, std::nullopt);
 }
 
 // The records stay; a choice not yet applied stays pending.

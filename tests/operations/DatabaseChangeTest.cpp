@@ -11,7 +11,7 @@
 #include "platform/TextFile.h"
 #include "support/FakeHost.h"
 #include "support/SampleGame.h"
-#include "ui/frmStatus.h"
+#include "support/ScriptedFront.h"
 
 namespace {
 
@@ -54,10 +54,9 @@ protected:
         gPlaceholders(3).CarIndex = gAppliedPlaceholders(3).CarIndex = 5;
         ReplaceEachFile(FilesOf(gCars, gAppliedPlaceholders));
     }
-    ~DatabaseChangeCut() override { DestroyStatusWindow(); }
-
     SampleGame sample;
     FakeHost host;
+    ScriptedFront front;
 };
 
 TEST_P(DatabaseChangeCut, NextStartLoadsTheWholeChange) {
@@ -76,6 +75,7 @@ TEST_P(DatabaseChangeCut, NextStartLoadsTheWholeChange) {
     for (const auto& [name, content] : change.files) EXPECT_EQ(ReadFile(sample.app + name), content) << name;
     EXPECT_EQ(gCars.Count(), GetParam().carsAfter);
     EXPECT_FALSE(Exists(sample.app + "vantrell.journal"));
+    EXPECT_THAT(front.messages, testing::Each(testing::Not(testing::VariantWith<UnfinishedReport>(testing::_))));
     for (const std::string& folder : change.removedStoreFolders)
         EXPECT_FALSE(Exists(sample.app + "cardata\\" + folder));
 }

@@ -12,22 +12,34 @@
 #include "operations/Recovery.h"
 #include "support/FakeHost.h"
 #include "support/SampleGame.h"
+#include "support/ScriptedFront.h"
 #include "support/Texts.h"
 #include "ui/PlayerFront.h"
-#include "ui/frmStatus.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Pair;
+using What = RecoveryNotice::What;
 
 namespace {
+
+// What start-up tells of one thing it recovered.
+FrontMessage Recovered(What what, const std::string& folder) { return RecoveredReport{{{what, folder}}}; }
+
+// The deletions that a message leaves for the next start, each with its
+// reason, one after another; empty when it is another message.
+std::string LeftForNextStart(const FrontMessage& message) {
+    std::string text;
+    if (auto* report = std::get_if<LeftForNextStartReport>(&message))
+        for (const std::string& failure : report->failures) text += failure + "\n";
+    return text;
+}
 
 // The sample's placeholders hold their stock cars: 911t car 1, f50 car 2 (car
 // 4 is the Falcon built on it), xkr car 3.
 class RecoveryTest : public testing::Test {
 protected:
-    ~RecoveryTest() override { DestroyStatusWindow(); }
-
     std::string Fresh() const { return sample.GameCar("f50") + ".vantrell-new"; }
     std::string Old() const { return sample.GameCar("f50") + ".vantrell-old"; }
     // A folder as Apply leaves it: the stock files, the Falcon's over them.
@@ -39,16 +51,12 @@ protected:
     void MoveFolder(const std::string& from, const std::string& to) const {
         ASSERT_TRUE(MoveFileA(from.c_str(), to.c_str()));
     }
-    std::vector<std::string> Titles() const {
-        std::vector<std::string> titles;
-        for (const AskedMessage& message : host.asked) titles.push_back(message.title);
-        return titles;
-    }
     std::string Assignment() const { return Exists(sample.AssignmentFile()) ? ReadFile(sample.AssignmentFile()) : ""; }
     bool JournalLeft() const { return Exists(sample.app + "vantrell.journal"); }
 
     SampleGame sample;
     FakeHost host;
+    ScriptedFront front;
     std::map<std::string, std::string> stock = FolderContents(sample.GameCar("f50"));
     // The CD is out: a prompt for it shows that recovery needed it.
     bool cdOut = DeleteFileA((sample.cd + "NFSHP2.exe").c_str());
@@ -57,7 +65,7 @@ protected:
 TEST_F(RecoveryTest, NothingToDoSaysNothingAndWritesNothing) {
     RecoverInterruptedWork(false);
 
-    EXPECT_TRUE(host.asked.empty());
+    EXPECT_THAT(front.messages, IsEmpty());
     EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
     EXPECT_EQ(EntriesIn(sample.app), (std::vector<std::string>{"cardata", "stockcars"}));
 }
@@ -72,10 +80,7 @@ TEST_F(RecoveryTest, GameFolderRenamedAsideIsPutBack) {
     EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
     EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
     EXPECT_FALSE(JournalLeft());
-    ASSERT_EQ(host.asked.size(), 1u);  // no CD prompt
-    EXPECT_EQ(host.asked[0].text, "Restored the car folder 'f50' after an interrupted apply.");
-    EXPECT_EQ(host.asked[0].title, "Vantrell");
-    EXPECT_EQ(host.asked[0].style, UINT{MB_OK | MB_ICONINFORMATION});
+    EXPECT_THAT(front.messages, ElementsAre(Recovered(What::Restored, "f50")));  // no CD prompt
     EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 2);
 }
 
@@ -92,8 +97,7 @@ TEST_F(RecoveryTest, SwappedInFolderGetsItsRecord) {
     EXPECT_EQ(gAppliedPlaceholders(2).CarIndex, 4);
     EXPECT_FALSE(HasPendingChanges());
     EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
-    EXPECT_THAT(Titles(), ElementsAre("Vantrell"));
-    EXPECT_EQ(host.asked[0].text, "Finished the car folder 'f50' after an interrupted apply.");
+    EXPECT_THAT(front.messages, ElementsAre(Recovered(What::Finished, "f50")));
 }
 
 // Left by an older Vantrell, which recorded only at the end: which car the
@@ -103,10 +107,10 @@ TEST_F(RecoveryTest, FolderOfUnknownCarIsRebuiltWithTheCd) {
     RemoveTree(sample.KeptCar("f50"));
     MoveFolder(sample.GameCar("f50"), Old());
     WriteFalcon(sample.GameCar("f50"));
-    host.onAsk = [&](const AskedMessage& message) {
-        if (message.title == "Insert NFS HP2 CD") WriteFile(sample.cd + "NFSHP2.exe", "game");
+    front.onMessage = [&](const FrontMessage& message) {
+        if (std::holds_alternative<CdQuestion>(message)) WriteFile(sample.cd + "NFSHP2.exe", "game");
     };
-    host.answers = {IDOK};
+    front.answers = {true};
 
     RecoverInterruptedWork(false);
 
@@ -115,8 +119,7 @@ TEST_F(RecoveryTest, FolderOfUnknownCarIsRebuiltWithTheCd) {
     EXPECT_FALSE(HasPendingChanges());
     EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
     EXPECT_FALSE(JournalLeft());
-    EXPECT_THAT(Titles(), ElementsAre("Insert NFS HP2 CD", "Vantrell"));
-    EXPECT_EQ(host.asked[1].text, "Rebuilt the car folder 'f50' after an interrupted apply.");
+    EXPECT_THAT(front.messages, ElementsAre(FrontMessage{CdQuestion{sample.cd}}, Recovered(What::Rebuilt, "f50")));
 }
 
 // A step that start-up cannot do now (here the CD's folder for the car is
@@ -134,9 +137,9 @@ TEST_F(RecoveryTest, AStepThatCannotBeDoneNowStopsChangesNotTheStart) {
     int carsBefore = gCars.Count();
 
     EXPECT_NO_THROW(RecoverInterruptedWork(false));
-    ASSERT_THAT(Titles(), ElementsAre("Vantrell"));
-    EXPECT_THAT(Lower(host.asked[0].text), HasSubstr(Lower(cdFolder)));
-    EXPECT_THAT(host.asked[0].text, HasSubstr("Until then it makes no change"));
+    ASSERT_EQ(front.messages.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<UnfinishedReport>(front.messages[0]));
+    EXPECT_THAT(Lower(std::get<UnfinishedReport>(front.messages[0]).reason), HasSubstr(Lower(cdFolder)));
     EXPECT_TRUE(JournalLeft());
 
     gPlaceholders(3).CarIndex = 1;  // a pending change to apply
@@ -172,8 +175,7 @@ TEST_F(RecoveryTest, DamagedJournalStillClearsTheLeftovers) {
     EXPECT_FALSE(Exists(Fresh()));
     EXPECT_FALSE(JournalLeft());
     EXPECT_EQ(Assignment(), "");
-    EXPECT_THAT(Titles(), ElementsAre("Vantrell"));
-    EXPECT_EQ(host.asked[0].text, "Kept the old car in the car folder 'f50' after an interrupted apply.");
+    EXPECT_THAT(front.messages, ElementsAre(Recovered(What::KeptOld, "f50")));
 }
 
 TEST_F(RecoveryTest, StaleJournalIsClearedSilently) {
@@ -182,7 +184,7 @@ TEST_F(RecoveryTest, StaleJournalIsClearedSilently) {
     RecoverInterruptedWork(false);
 
     EXPECT_FALSE(JournalLeft());
-    EXPECT_TRUE(host.asked.empty());
+    EXPECT_THAT(front.messages, IsEmpty());
     EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
 }
 
@@ -197,14 +199,13 @@ TEST_F(RecoveryTest, UnfinishedAddCarFolderIsRemoved) {
     EXPECT_EQ(EntriesIn(sample.app + "cardata"),
               (std::vector<std::string>{"blank", "car00001", "car00002", "car00003"}));
     EXPECT_FALSE(JournalLeft());
-    EXPECT_THAT(Titles(), ElementsAre("Vantrell"));
-    EXPECT_EQ(host.asked[0].text, "Removed the store folder 'car04711' of a car whose adding was interrupted.");
+    EXPECT_THAT(front.messages, ElementsAre(Recovered(What::StoreFolderRemoved, "car04711")));
 
     // A folder that a record names is the added car: it stays.
     WriteJournal(sample.app, StoreFolderFill{"car00001"});
     RecoverInterruptedWork(false);
     EXPECT_TRUE(Exists(sample.app + "cardata\\car00001\\falcon.geo"));
-    EXPECT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(front.messages.size(), 1u);
 }
 
 // A file that another program holds open (GENERIC_READ, no sharing) until Release.
@@ -232,16 +233,14 @@ TEST_F(RecoveryTest, AFailedDeletionIsNotAlsoToldAsDone) {
     ASSERT_TRUE(held.Held());
 
     RecoverInterruptedWork(false);
-    ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_THAT(host.asked[0].text, HasSubstr("car04711"));
-    EXPECT_THAT(host.asked[0].text, HasSubstr("It tries again when it next starts."));
-    EXPECT_THAT(host.asked[0].text, testing::Not(HasSubstr("Removed")));
+    ASSERT_EQ(front.messages.size(), 1u);  // no report of it as removed
+    EXPECT_THAT(LeftForNextStart(front.messages[0]), HasSubstr("car04711"));
     EXPECT_FALSE(JournalLeft());
 
     held.Release();
     RecoverInterruptedWork(false);
     EXPECT_FALSE(Exists(sample.app + "cardata\\car04711"));
-    EXPECT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(front.messages.size(), 1u);
 }
 
 // A leftover that cannot be deleted does not keep the player out: start-up
@@ -255,19 +254,18 @@ TEST_F(RecoveryTest, LeftoverHeldOpenIsToldOnceAndDeletedOnceLetGo) {
     RecoverInterruptedWork(false);
     EXPECT_EQ(FolderContents(sample.GameCar("f50")), stock);
     EXPECT_FALSE(JournalLeft());
-    ASSERT_EQ(host.asked.size(), 2u);
-    EXPECT_EQ(host.asked[0].text, "Kept the old car in the car folder 'f50' after an interrupted apply.");
-    EXPECT_THAT(host.asked[1].text, HasSubstr("falcon.geo"));
-    EXPECT_THAT(host.asked[1].text, HasSubstr("It tries again when it next starts."));
+    ASSERT_EQ(front.messages.size(), 2u);
+    EXPECT_EQ(front.messages[0], Recovered(What::KeptOld, "f50"));
+    EXPECT_THAT(LeftForNextStart(front.messages[1]), HasSubstr("falcon.geo"));
 
     // Still held at the next start: tried again without a word.
     RecoverInterruptedWork(false);
-    EXPECT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(front.messages.size(), 2u);
     EXPECT_TRUE(Exists(Fresh()));
 
     held.Release();
     RecoverInterruptedWork(false);
-    EXPECT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(front.messages.size(), 2u);
     EXPECT_EQ(EntriesIn(sample.game + "cars"), (std::vector<std::string>{"911t", "f50", "xkr"}));
     EXPECT_EQ(EntriesIn(sample.app), (std::vector<std::string>{"cardata", "stockcars"}));
 }
@@ -284,13 +282,14 @@ TEST_F(RecoveryTest, OldFolderHeldOpenAfterAFinishedSwapIsOnlyDeleted) {
     RecoverInterruptedWork(false);
     EXPECT_THAT(Assignment(), HasSubstr("f50=4"));
     EXPECT_FALSE(JournalLeft());
-    ASSERT_EQ(Titles(), (std::vector<std::string>{"Vantrell", "Vantrell"}));
-    EXPECT_THAT(host.asked[1].text, HasSubstr(Old()));
+    ASSERT_EQ(front.messages.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<RecoveredReport>(front.messages[0]));
+    EXPECT_THAT(LeftForNextStart(front.messages[1]), HasSubstr(Old()));
 
     for (int start = 0; start < 2; ++start) {
         if (start == 1) held.Release();
         RecoverInterruptedWork(false);
-        EXPECT_EQ(host.asked.size(), 2u) << "start " << start;
+        EXPECT_EQ(front.messages.size(), 2u) << "start " << start;
         EXPECT_THAT(Assignment(), HasSubstr("f50=4"));
     }
     EXPECT_FALSE(Exists(Old()));
@@ -319,12 +318,12 @@ TEST_F(RecoveryTest, StoreFolderHeldOpenDuringARemovalNeverStopsAStart) {
     EXPECT_FALSE(JournalLeft());
 
     RecoverInterruptedWork(false);  // told already by the removal
-    EXPECT_TRUE(host.asked.empty());
+    EXPECT_THAT(front.messages, IsEmpty());
     EXPECT_TRUE(Exists(store));
 
     held.Release();
     RecoverInterruptedWork(false);
-    EXPECT_TRUE(host.asked.empty());
+    EXPECT_THAT(front.messages, IsEmpty());
     EXPECT_FALSE(Exists(store));
     EXPECT_FALSE(JournalLeft());
     EXPECT_FALSE(Exists(sample.app + "vantrell.leftovers"));
@@ -341,14 +340,14 @@ TEST_F(RecoveryTest, RemovalFinishedAtStartUpWithItsFolderHeldOpen) {
 
     RecoverInterruptedWork(false);
     EXPECT_FALSE(JournalLeft());
-    ASSERT_EQ(host.asked.size(), 2u);
-    EXPECT_THAT(host.asked[1].text, HasSubstr("removed.tex"));
+    ASSERT_EQ(front.messages.size(), 2u);
+    EXPECT_THAT(LeftForNextStart(front.messages[1]), HasSubstr("removed.tex"));
 
     RecoverInterruptedWork(false);
-    EXPECT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(front.messages.size(), 2u);
     held.Release();
     RecoverInterruptedWork(false);
-    EXPECT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(front.messages.size(), 2u);
     EXPECT_FALSE(Exists(store));
     EXPECT_FALSE(Exists(sample.app + "vantrell.leftovers"));
 }

@@ -37,13 +37,6 @@ NoticeRecorder::NoticeRecorder() : hook_(SetWindowsHookExA(WH_CALLWNDPROC, Hook,
     recording_ = this;
 }
 
-NoticeRecorder::NoticeRecorder(FakeHost& host) : NoticeRecorder() {
-    host.onPump = [this] {
-        std::string notice = ShownNotice();
-        if (!notice.empty() && (readable.empty() || readable.back() != notice)) readable.push_back(notice);
-    };
-}
-
 NoticeRecorder::~NoticeRecorder() {
     UnhookWindowsHookEx(hook_);
     recording_ = nullptr;
