@@ -1,9 +1,10 @@
 // Applies a change of every placeholder of a sample game at once (each to an
 // add-on car built on it) and prints the seconds ApplyChanges took. The final
 // one-second pause that keeps the last notice readable is left out: once that
-// notice is up, the clock this program gives ApplyChanges runs two seconds
-// ahead at each reading. Until then it is the real one, as every other wait
-// and the copies' event checks see it.
+// notice is up (the windows' front says so, without asking the windows), the
+// clock this program gives ApplyChanges runs two seconds ahead at each
+// reading. Until then it is the real one, as every other wait and the copies'
+// event checks see it.
 // Usage: bench_apply [keep] GAME_FOLDER CD_FOLDER PROGRAM_FOLDER [REGISTRY_CD_DRIVE]
 // (each ending with "\"). With REGISTRY_CD_DRIVE, the registry names that
 // drive (one that reads no CD) and the CD is found elsewhere: CD_FOLDER must
@@ -38,7 +39,7 @@ public:
     [[noreturn]] void EndProgramAtOnce() override { ExitProcess(1); }
     double SecondsOfDay() override { return 0; }
     ULONGLONG Milliseconds() override {
-        if (FinalNoticeUp()) skipped_ += 2000;
+        if (finalNoticeUp) skipped_ += 2000;
         return GetTickCount64() + skipped_;
     }
     void PumpEvents() override {
@@ -56,14 +57,36 @@ public:
     }
     int driveSearches = 0;
     UINT DriveType(const std::string& root) override { return RealHost().DriveType(root); }
+    bool finalNoticeUp = false;
 
 private:
-    static bool FinalNoticeUp() {
-        char text[64] = "";
-        if (HWND notice = StatusWindowHandle()) GetWindowTextA(GetWindow(notice, GW_CHILD), text, sizeof text);
-        return std::string(text) == "Changes applied successfully.";
-    }
     ULONGLONG skipped_ = 0;
+};
+
+// The windows' front, telling the host when the last notice goes up.
+class BenchFront final : public Front {
+public:
+    explicit BenchFront(BenchHost& host) : host_(host) {}
+    void Show(const Progress& progress) override {
+        host_.finalNoticeUp = progress.step == Progress::Step::ChangesApplied;
+        WindowsFront().Show(progress);
+    }
+    void Linger() override { WindowsFront().Linger(); }
+    void Hide() override { WindowsFront().Hide(); }
+    void HideWhenIdle() override { WindowsFront().HideWhenIdle(); }
+    bool AskForCd(const std::string& drive) override { return WindowsFront().AskForCd(drive); }
+    void TellRecovered(const std::vector<RecoveryNotice>& done) override { WindowsFront().TellRecovered(done); }
+    void TellLeftForNextStart(const std::vector<std::string>& failures) override {
+        WindowsFront().TellLeftForNextStart(failures);
+    }
+    void TellUnfinished(const std::string& reason) override { WindowsFront().TellUnfinished(reason); }
+    bool TakeGameFolders(const std::vector<std::string>& drives, const std::string& folder) override {
+        return WindowsFront().TakeGameFolders(drives, folder);
+    }
+    void TellKeptCopyFailed(const std::string& reason) override { WindowsFront().TellKeptCopyFailed(reason); }
+
+private:
+    BenchHost& host_;
 };
 
 }  // namespace
@@ -99,6 +122,8 @@ int main(int argc, char** argv) {
         gPlaceholders(k).CarIndex = static_cast<short>(placeholder + k);
     }
     WarmUpWindowSystem();
+    BenchFront front(host);
+    InstallFront(&front);
     try {
         double start = Now();
         if (keep) {

@@ -180,7 +180,7 @@ private:
     // through a link; one of the game's or the CD's by its path.
     ScopedFile Open(const FolderFile& file) const {
         if (file.source == FolderFile::kByPath) return OpenToRead(file.path);
-        return OpenSourceFile(*sources_[file.source], file.name, "read");
+        return OpenSourceFile(*sources_[file.source], file.name, "read").file;
     }
 
     // A file of the folder being checked that cannot be read is a finding, not the check's end.

@@ -37,24 +37,21 @@ struct HideNoticeWhenIdle {
 
 // Every file under the folder must be deletable before the folder is swapped
 // out: a file that another program holds open keeps the old folder in place.
-void CheckRemovable(const std::string& folder) {
-    std::string base = folder + "\\";
-    LinkCheck links(base);
-    for (const ListedEntry& entry : ListEntries(base + "*", Listing::Everything)) {
+// Each entry is judged on the handle that tries the deletion's access.
+void CheckRemovable(const HeldFolder& folder) {
+    for (const ListedEntry& entry : folder.List(Listing::Everything)) {
         if (entry.IsDotEntry()) continue;
-        std::string path = base + entry.name;
+        std::string path = folder.Path() + entry.name;
+        ScopedFile opened = OpenEntry(folder, entry.name, DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS);
+        if (!opened.IsValid()) ThrowLastError("Could not replace", path);
+        DWORD attributes = HandleAttributes(opened.get());
         // A link is removed as a link, where the system can; what it points to is not ours to check.
-        if (links.IsLink(entry)) {
+        if (!folder.Holds(opened.get(), entry.name, attributes))
             CheckLinkRemovable(path);
-            continue;
-        }
-        if (entry.IsFolder()) {
-            CheckRemovable(path);
-            continue;
-        }
-        ScopedFile file(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!file.IsValid()) ThrowLastError("Could not replace", path);
+        else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            CheckRemovable(HeldFolder(path));
     }
 }
 
@@ -88,9 +85,12 @@ void BuildFreshFolder(const Folders& folders, short car) {
     HeldFolder stock = HoldStoreFolder(kept, folders.name);
     CreateFolder(folders.fresh);
     TempPath building(folders.fresh, TempPath::Kind::Folder);
-    CopyCarFiles(KeptCarFolder(folders.name), folders.fresh, folders.name);
-    CopyCarFiles(CarDataFolder(gCars(car).DataFolder), folders.fresh, folders.name);
-    FlushFolderFiles(folders.fresh);
+    {
+        UnflushedFiles copies;  // closed before the folder can go on failure
+        CopyCarFiles(KeptCarFolder(folders.name), folders.fresh, folders.name, &copies);
+        CopyCarFiles(CarDataFolder(gCars(car).DataFolder), folders.fresh, folders.name, &copies);
+        copies.FlushAll();
+    }
     building.Keep();
 }
 
@@ -126,7 +126,7 @@ void SwapIn(const Folders& folders, std::optional<short> from, short car) {
             if (IsLinkPath(folders.game))
                 CheckLinkRemovable(folders.game);
             else
-                CheckRemovable(folders.game);
+                CheckRemovable(HeldFolder(folders.game));
         }
         WriteJournal(gAppDir, FolderSwap{folders.name, from, car});
         unplaced.Keep();  // the journal now says it is whole: only the swap's own undoing removes it
@@ -175,9 +175,10 @@ void RebuildCarFolder(int i, short car) {
     DeleteFolderTreeIfThere(folders.old);
 }
 
-void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder) {
+void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder,
+                  UnflushedFiles* unflushed) {
     HideNoticeWhenIdle hide;
-    CopyFolderFiles(source, destination, [&](const std::string& file) {
-        ShowProgress({Progress::Step::CopyingFile, file, placeholder});
-    });
+    CopyFolderFiles(
+        source, destination,
+        [&](const std::string& file) { ShowProgress({Progress::Step::CopyingFile, file, placeholder}); }, unflushed);
 }

@@ -7,6 +7,8 @@
 // or takes back a rebuild that was cut short (operations/Recovery.h).
 #include <string>
 
+class UnflushedFiles;
+
 // Rebuilds placeholder i's game folder for `car`: the stock files of its kept
 // copy (made from the CD first when it has none), then the car's files from
 // the car store over them. gAppliedPlaceholders(i) gives
@@ -19,5 +21,7 @@ void RebuildCarFolder(int i, short car);
 
 // Copies the ordinary files of `source` into `destination` (CopyFolderFiles),
 // announcing each file for the placeholder in the status notice, which is
-// hidden when the copy ends, also when it fails.
-void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder);
+// hidden when the copy ends, also when it fails. With `unflushed`, the copies
+// stay open there to be flushed.
+void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder,
+                  UnflushedFiles* unflushed = nullptr);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/Errors.h"
 #include "platform/FileSteps.h"
 #include "platform/Listing.h"
@@ -23,4 +25,17 @@ void FlushFile(const std::string& path) {
 void FlushFolderFiles(const std::string& folder) {
     std::string base = WithTrailingBackslash(folder);
     for (const std::string& name : ListNames(base + "*.*", Listing::EveryFile)) FlushFile(base + name);
+}
+
+void UnflushedFiles::Forget(const std::string& path) {
+    std::erase_if(files_, [&](const auto& file) { return lstrcmpiA(file.first.c_str(), path.c_str()) == 0; });
+}
+
+void UnflushedFiles::FlushAll() {
+    for (auto& [path, file] : files_) {
+        AnnounceFileStep(FileStep::FlushFile, path);
+        if (!FlushFileBuffers(file.get())) ThrowLastError("Could not write to disk", path);
+        file.Close();
+    }
+    files_.clear();
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/DiskFlush.h"
 #include "platform/Errors.h"
 #include "platform/FileSteps.h"
 #include "platform/HeldFolder.h"
@@ -44,8 +45,8 @@ void DeleteEntryFile(const HeldFolder& folder, const std::string& name) {
     std::string path = folder.Path() + name;
     ScopedFile file = OpenEntry(folder, name, kChangeAndDelete, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (!file.IsValid()) ThrowLastError("Could not delete", path);
-    if (folder.Holds(file.get(), name))
-        ClearReadOnly(file.get(), HandleAttributes(file.get()), path);
+    if (DWORD attributes = HandleAttributes(file.get()); folder.Holds(file.get(), name, attributes))
+        ClearReadOnly(file.get(), attributes, path);
     else
         CheckLinkRemovable(path);
     AnnounceFileStep(FileStep::DeleteFile, path);
@@ -76,7 +77,8 @@ void DeleteEntryTree(const HeldFolder& parent, const std::string& name) {
 // A new copy: made with CREATE_NEW, so never a file or link that was there,
 // with normal attributes, whatever its source had (files from the CD come
 // read-only, and copies must stay writable and deletable).
-void CopyThroughHandles(HANDLE source, const std::string& from, const std::string& to) {
+// The copy's handle, still open: the caller flushes through it or closes it.
+ScopedFile CopyThroughHandles(const SourceFile& source, const std::string& from, const std::string& to) {
     AnnounceFileStep(FileStep::CopyFile, to, from);
     ScopedFile copy(CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -84,15 +86,14 @@ void CopyThroughHandles(HANDLE source, const std::string& from, const std::strin
     static thread_local std::vector<char> buffer(kCopyBufferBytes);
     for (;;) {
         DWORD got = 0, written = 0;
-        if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+        if (!ReadFile(source.file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
             ThrowLastError("Could not read", from);
         if (got == 0) break;
         if (!WriteFile(copy.get(), buffer.data(), got, &written, nullptr) || written != got)
             ThrowLastError("Could not copy \"" + from + "\" to", to);
     }
-    FILE_BASIC_INFO times;
-    if (GetFileInformationByHandleEx(source, FileBasicInfo, &times, sizeof times))
-        SetFileTime(copy.get(), nullptr, nullptr, reinterpret_cast<const FILETIME*>(&times.LastWriteTime));
+    SetFileTime(copy.get(), nullptr, nullptr, &source.lastWrite);
+    return copy;
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ void DeleteFolderTreeIfThere(const std::string& path) {
 }
 
 void CopyFolderFiles(const std::string& source, const std::string& destination,
-                     const std::function<void(const std::string& file)>& beforeEachFile) {
+                     const std::function<void(const std::string& file)>& beforeEachFile, UnflushedFiles* unflushed) {
     HeldFolder from(source), to(destination);
     std::string entry = EntryForm(from.Path());
     if (!from.IsEntryOf(HeldFolder(ParentFolder(entry)), EntryName(entry)))
@@ -122,12 +123,15 @@ void CopyFolderFiles(const std::string& source, const std::string& destination,
         // Announced first: events that run now see the file being copied.
         if (beforeEachFile) beforeEachFile(name);
         events.LetThrough();
-        ScopedFile input = OpenSourceFile(from, name, "copy");
+        SourceFile input = OpenSourceFile(from, name, "copy");
         // A namesake goes first, in whatever spelling: the copy is a new file.
         for (const ListedEntry& old : existing)
-            if (lstrcmpiA(old.name.c_str(), name.c_str()) == 0)
+            if (lstrcmpiA(old.name.c_str(), name.c_str()) == 0) {
+                if (unflushed) unflushed->Forget(to.Path() + old.name);
                 DeleteEntryFile(to, old.name);
-        CopyThroughHandles(input.get(), from.Path() + name, to.Path() + name);
+            }
+        ScopedFile copy = CopyThroughHandles(input, from.Path() + name, to.Path() + name);
+        if (unflushed) unflushed->Add(to.Path() + name, std::move(copy));
     }
 }
 

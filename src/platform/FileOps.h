@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+class UnflushedFiles;
+
 // Removes the folder and everything under it: its files and folders whatever
 // their attributes (read-only included), subfolders depth first, then the folder itself. A
 // junction or symbolic link is removed as a link; what it points to is never
@@ -22,8 +24,10 @@ void DeleteFolderTreeIfThere(const std::string& path);
 // another name (a hard link), is refused, checked on the handle the copy reads
 // through; each copy is a new file, never one that was there. Window events are handled before each file;
 // `beforeEachFile`, when given, is told each file's name just before that.
+// With `unflushed`, each copy stays open there for the caller to flush.
 void CopyFolderFiles(const std::string& source, const std::string& destination,
-                     const std::function<void(const std::string& file)>& beforeEachFile = nullptr);
+                     const std::function<void(const std::string& file)>& beforeEachFile = nullptr,
+                     UnflushedFiles* unflushed = nullptr);
 
 // Deletes the file if it can; never reports anything.
 void DeleteFileQuietly(const std::string& path);

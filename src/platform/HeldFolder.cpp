@@ -37,8 +37,7 @@ bool HeldFolder::IsEntryOf(const HeldFolder& parent, const std::string& name) co
     return !(attributes_ & FILE_ATTRIBUTE_REPARSE_POINT) && SamePath(final_, parent.final_ + name + "\\");
 }
 
-bool HeldFolder::Holds(HANDLE entry, const std::string& name) const {
-    DWORD attributes = HandleAttributes(entry);
+bool HeldFolder::Holds(HANDLE entry, const std::string& name, DWORD attributes) const {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
            SamePath(FinalPath(entry, path_ + name), final_ + name);
 }
@@ -99,15 +98,21 @@ std::string LinkRefusal(const std::string& path, const std::string& verb) {
     return "Could not " + verb + " \"" + path + "\":\r\nIt is a link. Vantrell " + verb + "s nothing through a link.";
 }
 
-ScopedFile OpenSourceFile(const HeldFolder& from, const std::string& name, const std::string& verb) {
+SourceFile OpenSourceFile(const HeldFolder& from, const std::string& name, const std::string& verb) {
     std::string path = from.Path() + name;
     ScopedFile file = OpenEntry(from, name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
                                 FILE_FLAG_SEQUENTIAL_SCAN);
     if (!file.IsValid()) ThrowLastError("Could not open", path);
-    if (!from.Holds(file.get(), name)) throw std::runtime_error(LinkRefusal(path, verb));
+    // Not GetFileInformationByHandle: its volume serial number costs Wine a
+    // round trip to the mount manager for every file.
+    FILE_BASIC_INFO basic;
+    if (!GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic))
+        ThrowLastError("Could not open", path);
+    if (!from.Holds(file.get(), name, basic.FileAttributes)) throw std::runtime_error(LinkRefusal(path, verb));
     if (NameCount(file.get()) > 1)
         throw std::runtime_error("Could not " + verb + " \"" + path +
                                  "\":\r\nIt has more than one name (a hard link), and another name of it may be "
                                  "anywhere. Vantrell " + verb + "s no such file: replace it with a copy of its own.");
-    return file;
+    FILETIME lastWrite{static_cast<DWORD>(basic.LastWriteTime.LowPart), static_cast<DWORD>(basic.LastWriteTime.HighPart)};
+    return {std::move(file), lastWrite};
 }

@@ -26,8 +26,9 @@ public:
     // True when this folder is the entry `name` of `parent` itself: not a
     // junction, not a link, and reached through no link since `parent` was opened.
     bool IsEntryOf(const HeldFolder& parent, const std::string& name) const;
-    // True when `entry`, opened at Path() + name, is that entry of this very folder in the same sense.
-    bool Holds(HANDLE entry, const std::string& name) const;
+    // True when `entry`, opened at Path() + name and with these `attributes`
+    // (read from that handle), is that entry of this very folder in the same sense.
+    bool Holds(HANDLE entry, const std::string& name, DWORD attributes) const;
     // The entries `selection` takes, listed through the handle. Throws SystemError.
     std::vector<ListedEntry> List(Listing selection) const;
 
@@ -43,11 +44,16 @@ private:
 ScopedFile OpenEntry(const HeldFolder& folder, const std::string& name, DWORD access, DWORD share, DWORD creation,
                      DWORD flags);
 
+// A file opened to be read, with the time it was last written.
+struct SourceFile {
+    ScopedFile file;
+    FILETIME lastWrite;
+};
 // The file `name` of `from`, opened to be read (by a copy: `verb` "copy")
 // and checked on that very handle: never a link, and never a file with
 // another name (a hard link), which may lie anywhere. Throws SystemError, or
 // a refusal that says which of the two it is.
-ScopedFile OpenSourceFile(const HeldFolder& from, const std::string& name, const std::string& verb);
+SourceFile OpenSourceFile(const HeldFolder& from, const std::string& name, const std::string& verb);
 // The refusal of a link at `path`: "Could not <verb> ...: It is a link. ...".
 std::string LinkRefusal(const std::string& path, const std::string& verb);
 

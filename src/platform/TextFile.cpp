@@ -70,7 +70,7 @@ void LetReplace(const std::string& path) {
     std::string name = EntryName(path);
     ScopedFile file = OpenEntry(folder, name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, 0);
-    if (!file.IsValid() || !folder.Holds(file.get(), name) || NameCount(file.get()) > 1) return;
+    if (!file.IsValid() || !folder.Holds(file.get(), name, HandleAttributes(file.get())) || NameCount(file.get()) > 1) return;
     AnnounceFileStep(FileStep::SetAttributes, path);
     SetHandleAttributes(file.get(), FILE_ATTRIBUTE_NORMAL, path);
 }

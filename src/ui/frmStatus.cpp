@@ -27,6 +27,7 @@ struct frmStatus {
     HDC labelDc = nullptr;       // the label's own, for its lifetime
     Font font;
     int dpi = 96;
+    HWND ownerGiven = nullptr;  // the window made with none
 
     void Create();
     void ShowIt(const std::string& text);
@@ -159,9 +160,12 @@ void frmStatus::ShowIt(const std::string& text) {
     // Drawn at once when the notice is up already.
     SetWindowTextA(lblInfo, text.c_str());
     HWND owner = StatusNoticeBoard().Owner();
-    // A notice per copied file: change only what differs, each change costs.
-    if (GetWindow(window, GW_OWNER) != owner)
+    // A notice per copied file: change only what differs, each change (and
+    // each question to the window system) costs.
+    if (owner != ownerGiven) {
         SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        ownerGiven = owner;
+    }
     // The caller goes on working without returning to the event loop, so the
     // notice is drawn now: a window just shown all of it; else the background
     // where the old text stood and the new one does not.
