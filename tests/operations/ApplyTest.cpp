@@ -10,6 +10,7 @@
 #include "operations/CarFolderRebuild.h"
 #include "operations/Journal.h"
 #include "platform/Errors.h"
+#include "platform/HeldFolder.h"
 #include "support/FakeHost.h"
 #include "support/LockedFile.h"
 #include "support/SampleGame.h"
@@ -316,20 +317,23 @@ TEST_F(CopyCarFilesTest, AnnouncesEachFileForThePlaceholderAndHidesTheNotice) {
     WriteFile(temp / "cd\\z8\\skin.tga", "skin");
     MakeFolders(temp / "game");
     NoticeRecorder recorder;
-    CopyCarFiles(temp / "cd\\z8", temp / "game", "z8");
+    CopyCarFiles(HeldFolder(temp / "cd\\z8"), HeldFolder(temp / "game"), "z8");
     std::sort(recorder.texts.begin(), recorder.texts.end());
     EXPECT_EQ(recorder.texts,
               (std::vector<std::string>{"Copying file body.geo for 'z8'...", "Copying file skin.tga for 'z8'..."}));
     EXPECT_FALSE(NoticeVisible());
 }
 
-TEST_F(CopyCarFilesTest, NamesTheFolderItCannotCopyToAndHidesTheNotice) {
+TEST_F(CopyCarFilesTest, NamesTheFileItCannotCopyAndHidesTheNotice) {
     WriteFile(temp / "from\\car.ini", "new");
+    MakeFolders(temp / "game");
+    LockedFile lock(temp / "from\\car.ini");
     try {
-        CopyCarFiles(temp / "from", temp / "missing", "f50");
+        CopyCarFiles(HeldFolder(temp / "from"), HeldFolder(temp / "game"), "f50");
         FAIL() << "no error";
     } catch (const SystemError& error) {
-        EXPECT_NE(std::string(error.what()).find("\"" + temp / "missing" + "\""), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("\"" + temp / "from\\car.ini" + "\""), std::string::npos)
+            << error.what();
     }
     EXPECT_FALSE(NoticeVisible());
 }
@@ -338,7 +342,7 @@ TEST_F(CopyCarFilesTest, FromAnEmptyFolderStillHidesTheNotice) {
     MakeFolders(temp / "cardata\\blank");
     MakeFolders(temp / "game");
     ShowStatus("Applying changes...");
-    CopyCarFiles(temp / "cardata\\blank", temp / "game", "z8");
+    CopyCarFiles(HeldFolder(temp / "cardata\\blank"), HeldFolder(temp / "game"), "z8");
     EXPECT_FALSE(NoticeVisible());
     EXPECT_EQ(host.pumps, 0);
 }
