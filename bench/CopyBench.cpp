@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include "operations/CarFolderRebuild.h"
 #include "platform/FileOps.h"
+#include "platform/HeldFolder.h"
 #include "platform/Listing.h"
 
 int main(int argc, char** argv) {
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
             if (quiet)
                 CopyFolderFiles(source + car, destination + car);
             else
-                CopyCarFiles(source + car, destination + car, car);
+                CopyCarFiles(HeldFolder(source + car), HeldFolder(destination + car), car);
             ++folders;
         }
         std::printf("%d folders copied in %.3f s\n", folders, Now() - start);

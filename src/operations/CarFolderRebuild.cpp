@@ -20,8 +20,10 @@
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/FileSteps.h"
+#include "platform/HeldFolder.h"
 #include "platform/Listing.h"
 #include "platform/ScopedHandles.h"
+#include "platform/Text.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -82,13 +84,23 @@ void CheckSources(const Folders& folders, short car) {
 void BuildFreshFolder(const Folders& folders, short car) {
     HeldFolder store = HoldCarStore();  // nothing is copied through a store that is a link
     HeldFolder kept = HoldKeptCopy();   // nor through a kept copy that is one
-    HeldFolder stock = HoldStoreFolder(kept, folders.name);
+    HeldFolder stock = HoldStoreFolder(kept, folders.name), addon = HoldStoreFolder(store, gCars(car).DataFolder);
     CreateFolder(folders.fresh);
     TempPath building(folders.fresh, TempPath::Kind::Folder);
     {
+        HeldFolder cars(ParentFolder(folders.fresh));
+        // Held for each copy, since a held folder is listed once (Wine lists a
+        // handle's folder only once); and nothing is written through a new
+        // folder that was swapped for a link the moment it was made.
+        auto holdFresh = [&] {
+            HeldFolder fresh(folders.fresh);
+            if (!fresh.IsEntryOf(cars, EntryName(folders.fresh)))
+                throw std::runtime_error(LinkRefusal(folders.fresh, "copy"));
+            return fresh;
+        };
         UnflushedFiles copies;  // closed before the folder can go on failure
-        CopyCarFiles(KeptCarFolder(folders.name), folders.fresh, folders.name, &copies);
-        CopyCarFiles(CarDataFolder(gCars(car).DataFolder), folders.fresh, folders.name, &copies);
+        CopyCarFiles(stock, holdFresh(), folders.name, &copies);
+        CopyCarFiles(addon, holdFresh(), folders.name, &copies);
         copies.FlushAll();
     }
     building.Keep();
@@ -175,10 +187,10 @@ void RebuildCarFolder(int i, short car) {
     DeleteFolderTreeIfThere(folders.old);
 }
 
-void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder,
+void CopyCarFiles(const HeldFolder& source, const HeldFolder& destination, const std::string& placeholder,
                   UnflushedFiles* unflushed) {
     HideNoticeWhenIdle hide;
-    CopyFolderFiles(
+    CopyHeldFolderFiles(
         source, destination,
         [&](const std::string& file) { ShowProgress({Progress::Step::CopyingFile, file, placeholder}); }, unflushed);
 }

@@ -7,6 +7,7 @@
 // or takes back a rebuild that was cut short (operations/Recovery.h).
 #include <string>
 
+class HeldFolder;
 class UnflushedFiles;
 
 // Rebuilds placeholder i's game folder for `car`: the stock files of its kept
@@ -19,9 +20,9 @@ class UnflushedFiles;
 // naming the swap; the caller clears it when its work is done.
 void RebuildCarFolder(int i, short car);
 
-// Copies the ordinary files of `source` into `destination` (CopyFolderFiles),
-// announcing each file for the placeholder in the status notice, which is
-// hidden when the copy ends, also when it fails. With `unflushed`, the copies
-// stay open there to be flushed.
-void CopyCarFiles(const std::string& source, const std::string& destination, const std::string& placeholder,
+// Copies the ordinary files of the held folder `source` into the held
+// `destination` (CopyHeldFolderFiles), announcing each file for the
+// placeholder in the status notice, which is hidden when the copy ends, also
+// when it fails. With `unflushed`, the copies stay open there to be flushed.
+void CopyCarFiles(const HeldFolder& source, const HeldFolder& destination, const std::string& placeholder,
                   UnflushedFiles* unflushed = nullptr);

@@ -115,6 +115,12 @@ void CopyFolderFiles(const std::string& source, const std::string& destination,
     std::string entry = EntryForm(from.Path());
     if (!from.IsEntryOf(HeldFolder(ParentFolder(entry)), EntryName(entry)))
         throw std::runtime_error(LinkRefusal(entry, "copy"));
+    CopyHeldFolderFiles(from, to, beforeEachFile, unflushed);
+}
+
+void CopyHeldFolderFiles(const HeldFolder& from, const HeldFolder& to,
+                         const std::function<void(const std::string& file)>& beforeEachFile,
+                         UnflushedFiles* unflushed) {
     std::vector<ListedEntry> existing = to.List(Listing::EveryFile);
     std::vector<ListedEntry> files = from.List(Listing::Ordinary);
     EventGate events;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+class HeldFolder;
 class UnflushedFiles;
 
 // Removes the folder and everything under it: its files and folders whatever
@@ -28,6 +29,10 @@ void DeleteFolderTreeIfThere(const std::string& path);
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile = nullptr,
                      UnflushedFiles* unflushed = nullptr);
+// The same between two folders that the caller holds and has checked.
+void CopyHeldFolderFiles(const HeldFolder& from, const HeldFolder& to,
+                         const std::function<void(const std::string& file)>& beforeEachFile,
+                         UnflushedFiles* unflushed);
 
 // Deletes the file if it can; never reports anything.
 void DeleteFileQuietly(const std::string& path);

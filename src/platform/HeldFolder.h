@@ -29,7 +29,8 @@ public:
     // True when `entry`, opened at Path() + name and with these `attributes`
     // (read from that handle), is that entry of this very folder in the same sense.
     bool Holds(HANDLE entry, const std::string& name, DWORD attributes) const;
-    // The entries `selection` takes, listed through the handle. Throws SystemError.
+    // The entries `selection` takes, listed through the handle. Once: Wine
+    // answers a second listing of the same handle from the first. Throws SystemError.
     std::vector<ListedEntry> List(Listing selection) const;
 
 private:

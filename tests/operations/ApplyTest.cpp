@@ -10,6 +10,7 @@
 #include "operations/CarFolderRebuild.h"
 #include "operations/Journal.h"
 #include "platform/Errors.h"
+#include "platform/HeldFolder.h"
 #include "support/FakeHost.h"
 #include "support/LockedFile.h"
 #include "support/SampleGame.h"
@@ -318,7 +319,7 @@ TEST_F(CopyCarFilesTest, AnnouncesEachFileForThePlaceholderAndHidesTheNotice) {
     WriteFile(temp / "cd\\z8\\body.geo", "body");
     WriteFile(temp / "cd\\z8\\skin.tga", "skin");
     MakeFolders(temp / "game");
-    CopyCarFiles(temp / "cd\\z8", temp / "game", "z8");
+    CopyCarFiles(HeldFolder(temp / "cd\\z8"), HeldFolder(temp / "game"), "z8");
     std::sort(front.shown.begin(), front.shown.end(),
               [](const Progress& a, const Progress& b) { return a.name < b.name; });
     EXPECT_THAT(front.shown, ElementsAre(Progress{Step::CopyingFile, "body.geo", "z8"},
@@ -326,13 +327,16 @@ TEST_F(CopyCarFilesTest, AnnouncesEachFileForThePlaceholderAndHidesTheNotice) {
     EXPECT_EQ(front.showing, std::nullopt);
 }
 
-TEST_F(CopyCarFilesTest, NamesTheFolderItCannotCopyToAndHidesTheNotice) {
+TEST_F(CopyCarFilesTest, NamesTheFileItCannotCopyAndHidesTheNotice) {
     WriteFile(temp / "from\\car.ini", "new");
+    MakeFolders(temp / "game");
+    LockedFile lock(temp / "from\\car.ini");
     try {
-        CopyCarFiles(temp / "from", temp / "missing", "f50");
+        CopyCarFiles(HeldFolder(temp / "from"), HeldFolder(temp / "game"), "f50");
         FAIL() << "no error";
     } catch (const SystemError& error) {
-        EXPECT_NE(std::string(error.what()).find("\"" + temp / "missing" + "\""), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("\"" + temp / "from\\car.ini" + "\""), std::string::npos)
+            << error.what();
     }
     EXPECT_EQ(front.showing, std::nullopt);
 }
@@ -341,7 +345,7 @@ TEST_F(CopyCarFilesTest, FromAnEmptyFolderStillHidesTheNotice) {
     MakeFolders(temp / "cardata\\blank");
     MakeFolders(temp / "game");
     ShowProgress(Step::ApplyingChanges);
-    CopyCarFiles(temp / "cardata\\blank", temp / "game", "z8");
+    CopyCarFiles(HeldFolder(temp / "cardata\\blank"), HeldFolder(temp / "game"), "z8");
     EXPECT_EQ(front.showing, std::nullopt);
     EXPECT_EQ(host.pumps, 0);
 }
