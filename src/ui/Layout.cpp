@@ -33,6 +33,10 @@ HICON IconOfSize(HINSTANCE instance, const char* name, int widthMetric, int heig
                                          GetSystemMetrics(heightMetric), LR_SHARED));
 }
 
+void Resize(HWND control, SIZE size) {
+    SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 // The class carries both icons, each drawn at its own size: under Wine every
@@ -91,6 +95,25 @@ void AddListColumns(HWND list, std::span<const ListColumn> columns, int dpi) {
 LRESULT LabelOverWindowFace(WPARAM dc) {
     SetBkMode(reinterpret_cast<HDC>(dc), TRANSPARENT);
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// Measured as the label draws its text, so the box holds every line of it.
+void FitLabelToText(HWND label) {
+    RECT box;
+    GetClientRect(label, &box);
+    bool oneLine = (static_cast<DWORD>(GetWindowLongA(label, GWL_STYLE)) & SS_TYPEMASK) == SS_LEFTNOWORDWRAP;
+    ScopedGetDC dc(label);
+    ScopedSelect font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    RECT text = box;
+    DrawTextA(dc.get(), WindowText(label).c_str(), -1, &text,
+              DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (oneLine ? DT_SINGLELINE : DT_WORDBREAK));
+    Resize(label, SIZE{oneLine ? text.right : box.right, text.bottom});
+}
+
+void FitLinkToText(HWND link, int width) {
+    SIZE size{};
+    SendMessageW(link, LM_GETIDEALHEIGHT, static_cast<WPARAM>(width), reinterpret_cast<LPARAM>(&size));
+    Resize(link, size);
 }
 
 RECT PlaceInParent(HWND child) {

@@ -53,6 +53,13 @@ void DrawShadowLine(HDC dc, int left, int right, int y);
 // Draws the bitmap over the whole of an owner-drawn control, smoothly scaled.
 void DrawStretched(const DRAWITEMSTRUCT& item, HBITMAP bitmap);
 
+// Sizes a label to its text in its font, its top-left corner staying: a
+// SS_LEFTNOWORDWRAP label to its one line, any other to its text wrapped in
+// the label's width, which stays.
+void FitLabelToText(HWND label);
+// Sizes a link control to the text it draws wrapped at most `width` pixels wide.
+void FitLinkToText(HWND link, int width);
+
 // A child window's place in its parent's client coordinates.
 RECT PlaceInParent(HWND child);
 

@@ -47,6 +47,48 @@ RECT ClientPixels::InkBox(const RECT& area, const std::function<bool(COLORREF)>&
     return box;
 }
 
+std::vector<bool> SystemDrawnInk(HWND label, UINT format, const RECT& area) {
+    int width = area.right - area.left, height = area.bottom - area.top;
+    RECT place;
+    GetWindowRect(label, &place);
+    MapWindowPoints(nullptr, GetParent(label), reinterpret_cast<POINT*>(&place), 2);
+    char text[1024];
+    int length = GetWindowTextA(label, text, sizeof text);
+    bool oneLine = (GetWindowLongA(label, GWL_STYLE) & SS_TYPEMASK) == SS_LEFTNOWORDWRAP;
+
+    HDC screen = GetDC(label);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO format32{};
+    format32.bmiHeader.biSize = sizeof format32.bmiHeader;
+    format32.bmiHeader.biWidth = width;
+    format32.bmiHeader.biHeight = -height;
+    format32.bmiHeader.biPlanes = 1;
+    format32.bmiHeader.biBitCount = 32;
+    format32.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &format32, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(0, 0, 0));
+    RECT box{place.left - area.left, place.top - area.top, place.right - area.left, place.bottom - area.top};
+    DrawTextA(memory, text, length, &box,
+              format | DT_NOPREFIX | DT_EXPANDTABS | DT_NOCLIP | (oneLine ? DT_SINGLELINE : DT_WORDBREAK));
+    GdiFlush();
+    const auto* rows = static_cast<const unsigned char*>(bits);
+    std::vector<bool> ink(static_cast<std::size_t>(width) * height);
+    for (std::size_t at = 0; at < ink.size(); ++at)
+        ink[at] = IsDarkInk(RGB(rows[at * 4 + 2], rows[at * 4 + 1], rows[at * 4]));
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(label, screen);
+    return ink;
+}
+
 bool IsInk(COLORREF colour) { return colour != GetSysColor(COLOR_BTNFACE); }
 
 bool IsBlueInk(COLORREF colour) {

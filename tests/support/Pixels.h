@@ -23,6 +23,13 @@ private:
     std::vector<COLORREF> pixels_;
 };
 
+// Where a label's text shows ink (IsDarkInk) when the system draws it: its
+// text by DrawText in its font, black over the face colour, with `format`
+// (DT_LEFT, DT_CENTER) and, unless the label is SS_LEFTNOWORDWRAP, wrapped in
+// its width. Nothing is cut at the label's edges. One entry per pixel of
+// `area` (its parent's client coordinates), row by row.
+std::vector<bool> SystemDrawnInk(HWND label, UINT format, const RECT& area);
+
 // Ink that is not the dialog face colour.
 bool IsInk(COLORREF colour);
 // Ink of blue link text: blue well above red and green.

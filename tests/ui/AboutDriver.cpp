@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "support/OwnWindows.h"
+#include "support/Pixels.h"
+#include "ui/frmAbout.h"
 
 namespace {
 
@@ -58,22 +60,57 @@ LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 
 HWND FindAboutBox() { return OwnWindowWithCaption("About..."); }
 
-POINT InsideLabel(HWND box, int id) {
+RECT LabelPlace(HWND box, int id) {
     RECT label;
     GetWindowRect(GetDlgItem(box, id), &label);
     MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
+    return label;
+}
+
+POINT InsideLabel(HWND box, int id) {
+    RECT label = LabelPlace(box, id);
     return POINT{label.left + 3, (label.top + label.bottom) / 2};
 }
 
-void PostClick(HWND box, POINT point) {
-    PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
-    PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+POINT AtLabelEnd(HWND box, int id) {
+    RECT label = LabelPlace(box, id);
+    return POINT{label.right - 3, (label.top + label.bottom) / 2};
 }
 
-void PostMouseMove(HWND box, POINT point) { PostMessageA(box, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y)); }
+POINT OnTheName(HWND box) {
+    SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT name = ClientPixels(box).InkBox(LabelPlace(box, kAboutName), IsBlueInk);
+    return POINT{(name.left + name.right) / 2, (name.top + name.bottom) / 2};
+}
 
-bool IsUnderlined(HWND label) {
-    LOGFONTA font{};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return font.lfUnderline;
+namespace {
+
+// Posts a mouse message for the client point of the box to `target`, in its own client coordinates.
+void PostMouse(HWND box, HWND target, UINT message, WPARAM keys, POINT point) {
+    MapWindowPoints(box, target, &point, 1);
+    PostMessageA(target, message, keys, MAKELPARAM(point.x, point.y));
+}
+
+HWND WindowUnder(HWND box, POINT point) {
+    SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ClientToScreen(box, &point);
+    return WindowFromPoint(point);
+}
+
+}  // namespace
+
+void PostPress(HWND box, POINT point) {
+    HWND target = GetCapture() ? GetCapture() : WindowUnder(box, point);
+    PostMouse(box, target, WM_LBUTTONDOWN, MK_LBUTTON, point);
+}
+
+void PostRelease(HWND box, POINT point) {
+    HWND target = GetCapture() ? GetCapture() : WindowUnder(box, point);
+    PostMouse(box, target, WM_LBUTTONUP, 0, point);
+}
+
+void PostClick(HWND box, POINT point) {
+    HWND target = GetCapture() ? GetCapture() : WindowUnder(box, point);
+    PostMouse(box, target, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMouse(box, target, WM_LBUTTONUP, 0, point);
 }

@@ -57,7 +57,7 @@ TEST_P(AboutBoxDpiTest, IsModalOverItsOwnerAndLaidOutInTwips) {
         EXPECT_NEAR(font.lfHeight, -8.25 * dpi / 72, 0.5);
 
         // The one-line labels fit inside the box.
-        for (int id : {kAboutName, kAboutCreditEnd, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
+        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 5}) {
             RECT label;
             GetWindowRect(GetDlgItem(box, id), &label);
             MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
@@ -70,48 +70,87 @@ TEST_P(AboutBoxDpiTest, IsModalOverItsOwnerAndLaidOutInTwips) {
     EXPECT_TRUE(IsWindowEnabled(owner.get()));
 }
 
-// Moves the pointer to a point of the box's client area, as the mouse would:
-// to the window found there, which must be the box (its labels let the mouse through).
-void PointAt(HWND box, POINT point) {
-    POINT screen = point;
-    ClientToScreen(box, &screen);
-    EXPECT_EQ(WindowFromPoint(screen), box) << "at " << point.x << "," << point.y;
-    PostMouseMove(box, point);
+// The window the pointer finds at a point of the box's client area.
+HWND FoundAt(HWND box, POINT point) {
+    ClientToScreen(box, &point);
+    return WindowFromPoint(point);
 }
 
 // "Programmed by <name> for Vantrell." as painted: the blue name's ink stands
-// as far from the words before it as from the words after it, about a blank,
-// and the pointer finds the name (it underlines) from its first ink to its last.
+// as far from the words before it as from the words after it, about a blank;
+// it is underlined; the pointer finds the link from the name's first ink to
+// its last, and the box (which a click closes) on the words around it.
 TEST_P(AboutBoxDpiTest, TheCreditLineHasEvenGapsAsPainted) {
     int dpi = GetParam();
-    RECT start{}, name{}, end{};
+    RECT start{}, name{}, end{}, underline{};
     int blank = 0;
-    std::vector<bool> underlined;
-    auto pointAtName = [&](HWND box, int x) { PointAt(box, POINT{x, (name.top + name.bottom) / 2}); };
-    auto readUnderline = [&](HWND box) { underlined.push_back(IsUnderlined(GetDlgItem(box, kAboutName))); };
+    std::vector<HWND> found;
+    HWND link = nullptr, aboutBox = nullptr;
     owner.Script({[&](HWND box) {
-                      SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-                      HWND credit = GetDlgItem(box, kAboutInfo + 1);
-                      blank = TextExtent(credit, reinterpret_cast<HFONT>(SendMessageA(credit, WM_GETFONT, 0, 0)), " ")
-                                  .cx;
-                      ClientPixels pixels(box);
-                      RECT line = PlaceInParent(credit);
-                      name = pixels.InkBox(RECT{0, line.top, pixels.Width(), line.bottom}, IsBlueInk);
-                      start = pixels.InkBox(RECT{0, line.top, name.left, line.bottom}, IsDarkInk);
-                      end = pixels.InkBox(RECT{name.right, line.top, pixels.Width(), line.bottom}, IsDarkInk);
-                  },
-                  [&](HWND box) { pointAtName(box, name.left); }, readUnderline,
-                  [&](HWND box) { PointAt(box, ClientPointOfTwips(60, 4650, dpi)); }, readUnderline,
-                  [&](HWND box) { pointAtName(box, name.right - 1); }, readUnderline});
+        SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        aboutBox = box;
+        link = GetDlgItem(box, kAboutName);
+        blank = TextExtent(link, reinterpret_cast<HFONT>(SendMessageA(link, WM_GETFONT, 0, 0)), " ").cx;
+        ClientPixels pixels(box);
+        RECT line = PlaceInParent(link);
+        name = pixels.InkBox(line, IsBlueInk);
+        start = pixels.InkBox(RECT{line.left, line.top, name.left, line.bottom}, IsDarkInk);
+        end = pixels.InkBox(RECT{name.right, line.top, line.right, line.bottom}, IsDarkInk);
+        underline = pixels.InkBox(RECT{name.left, name.bottom - 1, name.right, name.bottom}, IsBlueInk);
+        int middle = (name.top + name.bottom) / 2;
+        for (POINT at : {POINT{name.left, middle}, POINT{name.right - 1, middle}, POINT{start.left + 1, middle},
+                         POINT{end.right - 2, middle}})
+            found.push_back(FoundAt(box, at));
+    }});
     ShowAboutBox(owner.get(), dpi);
-    EXPECT_EQ(underlined, (std::vector<bool>{true, false, true})) << "at " << dpi << " DPI";
     ASSERT_LT(name.left, name.right) << "no blue name painted";
+    EXPECT_EQ(found, (std::vector<HWND>{link, link, aboutBox, aboutBox})) << "at " << dpi << " DPI";
+    EXPECT_EQ(underline.right - underline.left, name.right - name.left) << "the name is not underlined";
     int before = name.left - start.right, after = end.left - name.right;
     int slack = 1 + dpi / 96;  // the letters' own side bearings
     EXPECT_GT(before, 0);
     EXPECT_GT(after, 0);
     EXPECT_NEAR(before, after, slack) << "ink gaps " << before << " and " << after << " px at " << dpi << " DPI";
     EXPECT_LE(std::max(before, after), blank + slack);
+}
+
+// The labels' text as the system draws it, on the face colour: every label
+// shows exactly that, so no letter is moved apart from its neighbours
+// ("EA G AMES") and none is cut off at the label's edge (a line of text
+// beyond the label's box would show in the reference and not on screen).
+TEST_P(AboutBoxDpiTest, TheTextsAreDrawnWholeAsTheSystemDrawsThem) {
+    int dpi = GetParam();
+    struct Label {
+        int id;
+        UINT format;
+        int inkPixels = 0, differing = 0;
+    };
+    std::vector<Label> labels = {{kAboutInfo + 0, DT_LEFT},   {kAboutVersion, DT_LEFT},   {kAboutInfo + 5, DT_LEFT},
+                                 {kAboutInfo + 4, DT_CENTER}, {kAboutInfo + 2, DT_CENTER}, {kAboutInfo + 3, DT_CENTER}};
+    owner.Script({[&](HWND box) {
+        SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ClientPixels pixels(box);
+        for (Label& label : labels) {
+            HWND control = GetDlgItem(box, label.id);
+            RECT place = PlaceInParent(control);
+            // Room beyond the label for what it would cut off; the lower line is not text.
+            RECT compared{place.left, place.top, std::min(place.right + 40, static_cast<LONG>(pixels.Width())),
+                          std::min(place.bottom + 40, static_cast<LONG>(TwipsToPixels(4500, dpi)))};
+            if (label.id != kAboutInfo + 3) compared.bottom = place.bottom;
+            std::vector<bool> reference = SystemDrawnInk(control, label.format, compared);
+            for (int y = compared.top; y < compared.bottom; ++y)
+                for (int x = compared.left; x < compared.right; ++x) {
+                    bool expected = reference[(y - compared.top) * (compared.right - compared.left) + x - compared.left];
+                    label.inkPixels += expected;
+                    label.differing += expected != IsDarkInk(pixels.At(x, y));
+                }
+        }
+    }});
+    ShowAboutBox(owner.get(), dpi);
+    for (const Label& label : labels) {
+        EXPECT_GT(label.inkPixels, 0) << label.id;
+        EXPECT_EQ(label.differing, 0) << label.id << " at " << dpi << " DPI, of " << label.inkPixels << " ink pixels";
+    }
 }
 
 // The wrapped notices show every letter: no ink reaches the edge of its label,
@@ -157,19 +196,19 @@ TEST_P(AboutBoxDpiTest, TheNoticesAreNotClipped) {
 
 INSTANTIATE_TEST_SUITE_P(Dpi, AboutBoxDpiTest, testing::Values(96, 120, 144, 192));
 
-TEST_F(AboutBoxTest, LabelsAreTransparentArialAndTheNameIsBlue) {
+// The labels leave what lies beneath them (the lower line crosses the disclaimer's box).
+TEST_F(AboutBoxTest, LabelsAreTransparentAndArial) {
     owner.Script({[&](HWND box) {
         HDC dc = CreateCompatibleDC(nullptr);
-        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 2, kAboutInfo + 3,
-                       kAboutInfo + 4, kAboutInfo + 5}) {
+        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 2, kAboutInfo + 3, kAboutInfo + 4,
+                       kAboutInfo + 5}) {
             HWND label = GetDlgItem(box, id);
             ASSERT_NE(label, nullptr) << id;
             SetBkMode(dc, OPAQUE);
             auto brush = reinterpret_cast<HGDIOBJ>(
                 SendMessageA(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
             EXPECT_EQ(GetBkMode(dc), TRANSPARENT) << id;
-            EXPECT_EQ(brush, GetStockObject(NULL_BRUSH)) << id;
-            EXPECT_EQ(GetTextColor(dc) == RGB(0, 0, 255), id == kAboutName) << id;
+            if (id != kAboutName) EXPECT_EQ(brush, GetStockObject(NULL_BRUSH)) << id;
             LOGFONTA font{};
             GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), sizeof font, &font);
             EXPECT_STREQ(font.lfFaceName, "Arial") << id;
@@ -184,8 +223,7 @@ TEST_F(AboutBoxTest, TextsNameTheProgramItsMakerAndZlib) {
     std::string name, credit, rights, acknowledgement, trademarks, disclaimer;
     owner.Script({[&](HWND box) {
         name = TextOf(GetDlgItem(box, kAboutInfo + 0));
-        credit = TextOf(GetDlgItem(box, kAboutInfo + 1)) + " " + TextOf(GetDlgItem(box, kAboutName)) + " " +
-                 TextOf(GetDlgItem(box, kAboutCreditEnd));
+        credit = TextOf(GetDlgItem(box, kAboutName));
         rights = TextOf(GetDlgItem(box, kAboutInfo + 5));
         acknowledgement = TextOf(GetDlgItem(box, kAboutInfo + 4));
         trademarks = TextOf(GetDlgItem(box, kAboutInfo + 2));
@@ -193,7 +231,7 @@ TEST_F(AboutBoxTest, TextsNameTheProgramItsMakerAndZlib) {
     }});
     ShowAboutBox(owner.get());
     EXPECT_EQ(name, "Vantrell");
-    EXPECT_EQ(credit, "Programmed by Vantrell Team for Vantrell.");
+    EXPECT_EQ(credit, "Programmed by <a>Vantrell Team</a> for Vantrell.");  // the name is the link
     EXPECT_NE(rights.find("2002"), std::string::npos);
     // The program contains zlib and no Info-ZIP code.
     EXPECT_NE(acknowledgement.find("zlib"), std::string::npos);
@@ -207,7 +245,7 @@ TEST_F(AboutBoxTest, TheOneLineLabelsFitInsideTheBox) {
     owner.Script({[&](HWND box) {
         RECT client;
         GetClientRect(box, &client);
-        for (int id : {kAboutName, kAboutCreditEnd, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
+        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 5}) {
             RECT label;
             GetWindowRect(GetDlgItem(box, id), &label);
             MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
@@ -292,14 +330,14 @@ TEST_P(AboutBoxClickTest, OnlyTheNameKeepsTheBoxOpenAndOpensTheMailLink) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, AboutBoxClickTest,
-    testing::Values(ClickCase{"Name", [](HWND box) { return InsideLabel(box, kAboutName); }, false},
+    testing::Values(ClickCase{"Name", OnTheName, false},
                     ClickCase{"Background", [](HWND) { return ClientPointOfTwips(60, 4650); }, true},
                     ClickCase{"Line1", [](HWND) { return ClientPointOfTwips(2000, 1380); }, true},
                     ClickCase{"Line2", [](HWND) { return ClientPointOfTwips(2000, 4500); }, true},
                     ClickCase{"Version", [](HWND box) { return InsideLabel(box, kAboutVersion); }, true},
                     ClickCase{"Title", [](HWND box) { return InsideLabel(box, kAboutInfo + 0); }, true},
-                    ClickCase{"CreditLine", [](HWND box) { return InsideLabel(box, kAboutInfo + 1); }, true},
-                    ClickCase{"CreditLineEnd", [](HWND box) { return InsideLabel(box, kAboutCreditEnd); }, true},
+                    ClickCase{"CreditLine", [](HWND box) { return InsideLabel(box, kAboutName); }, true},
+                    ClickCase{"CreditLineEnd", [](HWND box) { return AtLabelEnd(box, kAboutName); }, true},
                     ClickCase{"Trademarks", [](HWND box) { return InsideLabel(box, kAboutInfo + 2); }, true},
                     ClickCase{"Disclaimer", [](HWND box) { return InsideLabel(box, kAboutInfo + 3); }, true},
                     ClickCase{"Acknowledgement", [](HWND box) { return InsideLabel(box, kAboutInfo + 4); }, true},
@@ -307,48 +345,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AboutBoxTest, ThePressAndTheReleaseMustMeetOnTheSameThing) {
+    POINT name{}, version{};
     owner.Script({[&](HWND box) {
-                      POINT name = InsideLabel(box, kAboutName), version = InsideLabel(box, kAboutVersion);
-                      PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(name.x, name.y));
-                      PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(version.x, version.y));
-                      PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(version.x, version.y));
-                      PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(name.x, name.y));
+                      name = OnTheName(box);
+                      version = InsideLabel(box, kAboutVersion);
+                      PostPress(box, name);
                   },
-                  [&](HWND box) { EXPECT_NE(box, nullptr); }});
+                  [&](HWND box) { PostRelease(box, version); }, [&](HWND box) { PostPress(box, version); },
+                  [&](HWND box) { PostRelease(box, name); }, [&](HWND box) { EXPECT_NE(box, nullptr); }});
     ShowAboutBox(owner.get());
     EXPECT_TRUE(owner.boxLeftOpen);
     EXPECT_TRUE(host.shellCalls.empty());
 }
 
-TEST_F(AboutBoxTest, TheNameIsUnderlinedOnlyWhileThePointerIsOverIt) {
-    struct Move {
-        int id;  // 0: the background
-        bool underlined;
-    };
-    const Move moves[] = {{kAboutName, true},     {kAboutVersion, false}, {kAboutName, true},
-                          {kAboutInfo + 1, false}, {kAboutName, true},     {kAboutCreditEnd, false},
-                          {kAboutName, true},     {kAboutInfo + 3, false},
-                          {kAboutName, true},     {0, false},             {kAboutName, true}};
-    std::vector<std::function<void(HWND)>> script;
-    script.push_back([](HWND box) { EXPECT_FALSE(IsUnderlined(GetDlgItem(box, kAboutName))); });
-    for (const Move& move : moves) {
-        script.push_back([move](HWND box) {
-            PostMouseMove(box, move.id ? InsideLabel(box, move.id) : ClientPointOfTwips(60, 4650));
-        });
-        script.push_back([move](HWND box) {
-            EXPECT_EQ(IsUnderlined(GetDlgItem(box, kAboutName)), move.underlined) << "after moving onto " << move.id;
-        });
-    }
-    owner.Script(std::move(script));
-    ShowAboutBox(owner.get());
-    EXPECT_TRUE(owner.boxLeftOpen);
-}
-
-
 TEST(AboutBoxFailure, LeavesThroughTheCallerAfterTheBoxHasClosed) {
     FailingShellHost host;
     TestWindow owner;
-    owner.Script({[](HWND box) { PostClick(box, InsideLabel(box, kAboutName)); }});
+    owner.Script({[](HWND box) { PostClick(box, OnTheName(box)); }});
     EXPECT_THROW(ShowAboutBox(owner.get()), std::runtime_error);
     EXPECT_EQ(FindAboutBox(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(owner.get()));

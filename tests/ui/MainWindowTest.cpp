@@ -106,17 +106,6 @@ LOGFONTA FontOf(HWND control) {
     return font;
 }
 
-// How many pixels inside `box` of the window's client area show `colour`.
-int PixelsOfColour(HWND window, const RECT& box, COLORREF colour) {
-    HDC dc = GetDC(window);
-    int count = 0;
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x)
-            if (GetPixel(dc, x, y) == colour) ++count;
-    ReleaseDC(window, dc);
-    return count;
-}
-
 bool QuitPosted() {
     MSG msg;
     return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
@@ -246,7 +235,7 @@ TEST_P(MainWindowDpiTest, LaidOutInTwips) {
         RECT box;
     } places[] = {
         {kMainPicture, TwipsBox(0, 0, 1830, 4260, dpi)},       {kMainList, TwipsBox(1920, 420, 4935, 2595, dpi)},
-        {kMainInfo, TwipsBox(1920, 3540, 4890, 630, dpi)},     {kMainRun, TwipsBox(60, 4380, 1515, 375, dpi)},
+        {kMainLink, TwipsBox(1920, 3540, 4890, 630, dpi)},     {kMainRun, TwipsBox(60, 4380, 1515, 375, dpi)},
         {kMainAddCar, TwipsBox(1680, 4380, 1035, 375, dpi)},   {kMainApply, TwipsBox(4200, 4380, 1515, 375, dpi)},
         {kMainClose, TwipsBox(5820, 4380, 1035, 375, dpi)},
     };
@@ -255,17 +244,13 @@ TEST_P(MainWindowDpiTest, LaidOutInTwips) {
         EXPECT_TRUE(EqualRect(&box, &place.box)) << "control " << place.id << " at " << box.left << "," << box.top
                                                  << " to " << box.right << "," << box.bottom;
     }
-    // The link follows the help text (see TheLinkFollowsTheHelpTextsLastLineAsPainted), inside the window.
-    RECT link = PlaceInWindow(Control(kMainLink));
-    EXPECT_LE(link.right, client.right);
-    EXPECT_LE(link.bottom, MulDiv(4260, dpi, 1440));
     // The drop-down moves right only when its label would touch it; its right edge stays.
     RECT choice = PlaceInWindow(Control(kMainCarChoice));
     EXPECT_GE(choice.left, MulDiv(3420, dpi, 1440));
     EXPECT_EQ(choice.top, MulDiv(3120, dpi, 1440));
     EXPECT_EQ(choice.right, MulDiv(3420, dpi, 1440) + MulDiv(3435, dpi, 1440));
 
-    LOGFONTA title = FontOf(Control(kMainTitle)), text = FontOf(Control(kMainInfo));
+    LOGFONTA title = FontOf(Control(kMainTitle)), text = FontOf(Control(kMainLink));
     EXPECT_STREQ(title.lfFaceName, "Arial");
     EXPECT_EQ(title.lfHeight, -MulDiv(12, dpi, 72));
     EXPECT_EQ(title.lfWeight, FW_BOLD);
@@ -276,18 +261,19 @@ TEST_P(MainWindowDpiTest, LaidOutInTwips) {
 
 // The web link reads on from the help text as painted: its blue ink stands
 // on the text's last line, about a blank after the text's last ink ("visit:"),
-// no ink of the text lies under it, and the pointer finds the link on its ink.
+// no ink of the text lies under it, and the pointer finds the link on its ink
+// and the window, not the link, on the help text.
 TEST_P(MainWindowDpiTest, TheLinkFollowsTheHelpTextsLastLineAsPainted) {
     int dpi = GetParam();
     ClientPixels pixels = PaintedMainWindow(dpi);
-    RECT info = PlaceInWindow(Control(kMainInfo)), link = PlaceInWindow(Control(kMainLink));
+    RECT info = PlaceInWindow(Control(kMainLink));
     // Blue ink anywhere from the help text down to the buttons' line.
     RECT linkInk = pixels.InkBox(RECT{info.left, info.top, pixels.Width(), MulDiv(4260, dpi, 1440)}, IsBlueInk);
     ASSERT_LT(linkInk.left, linkInk.right) << "no blue link painted";
     // The text's ink in the rows of the link's ink, left of the link.
     RECT textInk = pixels.InkBox(RECT{info.left, linkInk.top, linkInk.left, linkInk.bottom}, IsDarkInk);
     ASSERT_LT(textInk.left, textInk.right) << "the link is not on a line of the text";
-    int blank = TextExtent(Control(kMainInfo), textFont(Control(kMainInfo)), " ").cx;
+    int blank = TextExtent(Control(kMainLink), textFont(Control(kMainLink)), " ").cx;
     int gap = linkInk.left - textInk.right, slack = 1 + dpi / 96;
     EXPECT_GT(gap, 0) << "the link touches the text at " << dpi << " DPI";
     EXPECT_LE(gap, blank + slack) << "at " << dpi << " DPI";
@@ -296,12 +282,15 @@ TEST_P(MainWindowDpiTest, TheLinkFollowsTheHelpTextsLastLineAsPainted) {
     // Nothing of the text lies under the link, nor on a line below it.
     RECT under = pixels.InkBox(linkInk, IsDarkInk);
     EXPECT_EQ(under.left, under.right) << "text ink under the link at " << dpi << " DPI";
-    RECT below = pixels.InkBox(RECT{info.left, link.bottom, info.right, MulDiv(4260, dpi, 1440)}, IsDarkInk);
+    RECT below = pixels.InkBox(RECT{info.left, linkInk.bottom, info.right, MulDiv(4260, dpi, 1440)}, IsDarkInk);
     EXPECT_EQ(below.left, below.right) << "text below the link's line at " << dpi << " DPI";
     for (POINT ink : {POINT{linkInk.left, linkInk.top}, POINT{linkInk.right - 1, linkInk.bottom - 1}}) {
         ClientToScreen(MainWindowHandle(), &ink);
         EXPECT_EQ(WindowFromPoint(ink), Control(kMainLink)) << "at " << dpi << " DPI";
     }
+    POINT text{textInk.right - 2, (textInk.top + textInk.bottom) / 2};
+    ClientToScreen(MainWindowHandle(), &text);
+    EXPECT_EQ(WindowFromPoint(text), MainWindowHandle()) << "at " << dpi << " DPI";
 }
 
 // The drop-down's label ends clear of it as painted: the ink of "Car for
@@ -427,11 +416,13 @@ TEST_F(MainWindowTest, AControlHasTheFocusAfterTheAboutBox) {
     SetForegroundWindow(MainWindowHandle());
     UINT_PTR timer = SetTimer(nullptr, 0, 10, ClickAboutBoxAway);
     ShowAboutBox(MainWindowHandle());  // as the first start shows it
+    EXPECT_EQ(GetFocus(), Control(kMainList)) << "at once, not with a late activation";
     LetEventsArrive();
     EXPECT_EQ(GetFocus(), Control(kMainList));
 
     SetFocus(Control(kMainApply));
     SendMessageA(MainWindowHandle(), WM_SYSCOMMAND, kAboutCommand, 0);
+    EXPECT_EQ(GetFocus(), Control(kMainApply)) << "at once, not with a late activation";
     LetEventsArrive();
     KillTimer(nullptr, timer);
     EXPECT_EQ(GetFocus(), Control(kMainApply));
@@ -594,52 +585,32 @@ TEST_F(MainWindowTest, AddedCarIsOfferedOnceTheDropDownIsInUse) {
     EXPECT_EQ(ChosenCar(), 2);
 }
 
-TEST_F(MainWindowTest, LinkIsUnderlinedUnderThePointerAndOpensTheSite) {
+// The help text reads on into the web site's name, drawn blue and underlined
+// as a link; a click where the pointer finds it there opens the site, and one
+// on the help text opens nothing.
+TEST_F(MainWindowTest, TheLinkOpensTheSiteWhereItIsDrawn) {
     RunWindowStage(96);
     HWND link = Control(kMainLink);
-    EXPECT_FALSE(FontOf(link).lfUnderline);
-    EXPECT_EQ(TextOf(link), "Vantrell Cars");
-    // Where the pointer moves, and whether the link is underlined afterwards.
-    std::pair<HWND, bool> moves[] = {
-        {link, true},          {Control(kMainList), true},  {Control(kMainRun), true},
-        {Control(kMainTitle), true}, {MainWindowHandle(), false},  {link, true},
-        {Control(kMainInfo), false}, {link, true},          {Control(kMainInfoChoice), false},
-    };
-    for (const auto& [over, underlined] : moves) {
-        SendMessageA(over, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-        EXPECT_EQ(static_cast<bool>(FontOf(link).lfUnderline), underlined) << "over control " << GetDlgCtrlID(over);
-    }
+    EXPECT_THAT(TextOf(link), testing::EndsWith("To download more cars visit: Vantrell Cars"));
+    SetWindowPos(MainWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ClientPixels pixels(MainWindowHandle());
+    RECT place = PlaceInWindow(link);
+    RECT name = pixels.InkBox(place, IsBlueInk), words = pixels.InkBox(place, IsDarkInk);
+    ASSERT_LT(name.left, name.right) << "no blue link painted";
+    RECT underline = pixels.InkBox(RECT{name.left, name.bottom - 1, name.right, name.bottom}, IsBlueInk);
+    EXPECT_EQ(underline.right - underline.left, name.right - name.left) << "the link is not underlined";
 
-    SendMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    SendMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    // The pointer's messages go to what it finds there.
+    for (POINT at : {POINT{words.left + 2, words.top + 3}, POINT{(name.left + name.right) / 2, (name.top + name.bottom) / 2}}) {
+        ClientToScreen(MainWindowHandle(), &at);
+        HWND found = WindowFromPoint(at);
+        ScreenToClient(found, &at);
+        SendMessageA(found, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(found, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
     ASSERT_EQ(host.shellCalls.size(), 1u);
     EXPECT_EQ(host.shellCalls[0].target, "https://vantrell.example/cars/");
     EXPECT_EQ(host.shellCalls[0].workingFolder, "");
-}
-
-// The pointer finds the link where the link is drawn, and its blue text shows.
-TEST_F(MainWindowTest, TheLinkIsWhatThePointerFindsAtItsCentreAndItIsPainted) {
-    RunWindowStage(96);
-    SetWindowPos(MainWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    HWND link = Control(kMainLink);
-    RECT box;
-    GetWindowRect(link, &box);
-    POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    HWND found = WindowFromPoint(centre);
-    EXPECT_EQ(found, link) << "the pointer finds control " << GetDlgCtrlID(found);
-
-    // The pointer's messages go to what it finds there.
-    POINT at = centre;
-    ScreenToClient(found, &at);
-    SendMessageA(found, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    EXPECT_TRUE(FontOf(link).lfUnderline);
-    SendMessageA(found, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    SendMessageA(found, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    ASSERT_EQ(host.shellCalls.size(), 1u);
-    EXPECT_EQ(host.shellCalls[0].target, "https://vantrell.example/cars/");
-
-    RedrawWindow(MainWindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    EXPECT_GT(PixelsOfColour(MainWindowHandle(), PlaceInWindow(link), RGB(0, 0, 255)), 0);
 }
 
 void PressKey(UINT message, WPARAM key) {
