@@ -36,9 +36,9 @@ HWND Form::AddWideChild(const wchar_t* kind, DWORD style, const TwipsRect& place
 HWND Form::AddLink(const char* markup, const TwipsRect& place, int id, HFONT font) const {
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LINK_CLASS};
     InitCommonControlsEx(&classes);
-    HWND link = AddWideChild(WC_LINK, WS_TABSTOP, place, id, font);
+    // The text first, then the font: the control lays its text out anew for a new font.
+    HWND link = AddChild("SysLink", markup, WS_TABSTOP, place, id, font);  // WC_LINK
     if (!link) ThrowLastError("Could not create the link", markup);
-    SetWindowTextA(link, markup);
     return link;
 }
 
