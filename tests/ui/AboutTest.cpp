@@ -293,7 +293,7 @@ TEST_P(AboutBoxKeyTest, KeysCloseTheBoxOrOpenTheLink) {
     owner.Script(std::move(script));
     ShowAboutBox(owner.get());
     EXPECT_EQ(owner.boxLeftOpen, !c.closes);
-    EXPECT_EQ(host.shellCalls.size(), c.mails ? 1u : 0u);
+    ASSERT_EQ(host.shellCalls.size(), c.mails ? 1u : 0u);
     if (c.mails) EXPECT_EQ(host.shellCalls[0].target, kMailLink);
     if (std::find(c.keys.begin(), c.keys.end(), VK_TAB) != c.keys.end()) EXPECT_EQ(focusAfterTab, name);
 }

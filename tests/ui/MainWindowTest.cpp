@@ -439,7 +439,7 @@ void CALLBACK NoteOwnerThenClickAboutBoxAway(HWND, UINT, UINT_PTR, DWORD) {
 
 void CALLBACK ClickTheAuthorsName(HWND, UINT, UINT_PTR, DWORD) {
     HWND box = OwnWindowWithCaption("About...");
-    if (box && IsWindowVisible(box)) PostClick(box, InsideLabel(box, kAboutName));
+    if (box && IsWindowVisible(box)) PostClick(box, OnTheName(box));
 }
 
 // The About entry of the window menu shows the box over the window, which
@@ -591,7 +591,7 @@ TEST_F(MainWindowTest, AddedCarIsOfferedOnceTheDropDownIsInUse) {
 TEST_F(MainWindowTest, TheLinkOpensTheSiteWhereItIsDrawn) {
     RunWindowStage(96);
     HWND link = Control(kMainLink);
-    EXPECT_THAT(TextOf(link), testing::EndsWith("To download more cars visit: Vantrell Cars"));
+    EXPECT_THAT(TextOf(link), testing::EndsWith("To download more cars visit: <a>Vantrell Cars</a>"));
     SetWindowPos(MainWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ClientPixels pixels(MainWindowHandle());
     RECT place = PlaceInWindow(link);
