@@ -1,8 +1,7 @@
 #include "ui/Form.h"
 
-#include <commctrl.h>
-
 #include "platform/Host.h"
+#include "ui/LinkLine.h"
 
 namespace {
 
@@ -33,13 +32,12 @@ HWND Form::AddWideChild(const wchar_t* kind, DWORD style, const TwipsRect& place
                     font);
 }
 
-HWND Form::AddLink(const char* markup, const TwipsRect& place, int id, HFONT font) const {
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LINK_CLASS};
-    InitCommonControlsEx(&classes);
-    // The text first, then the font: the control lays its text out anew for a new font.
-    HWND link = AddChild("SysLink", markup, WS_TABSTOP, place, id, font);  // WC_LINK
-    if (!link) ThrowLastError("Could not create the link", markup);
-    return link;
+HWND Form::AddLinkLine(const char* text, const char* link, const TwipsRect& place, int id, HFONT font) const {
+    RegisterLinkLineClass();
+    HWND line = AddChild(kLinkLineClass, text, WS_TABSTOP, place, id, font);
+    if (!line) ThrowLastError("Could not create the link", link);
+    MarkLink(line, link);
+    return line;
 }
 
 bool Form::TakesFocus(HWND control) const {
@@ -83,11 +81,6 @@ void Form::RunModalOver(HWND owner, HWND focus) {
     if (IsWindow(window_)) DestroyWindow(window_);
     window_ = nullptr;
     RethrowFailure();
-}
-
-bool LinkActivated(LPARAM notification, int id) {
-    const auto& note = *reinterpret_cast<const NMHDR*>(notification);
-    return static_cast<int>(note.idFrom) == id && (note.code == NM_CLICK || note.code == NM_RETURN);
 }
 
 bool RunModalLoop(const std::function<bool()>& done) {

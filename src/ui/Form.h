@@ -52,10 +52,9 @@ protected:
     // character, not only those of the ANSI code page.
     HWND AddWideChild(const wchar_t* kind, DWORD style, const TwipsRect& place, int id, HFONT font,
                       DWORD exStyle = 0) const;
-    // The system's link control (comctl32 6) showing `markup`: text with its
-    // link in <a>...</a>, drawn, wrapped and spaced by the control as one text.
-    // Tab reaches it; it tells its window WM_NOTIFY (see LinkActivated).
-    HWND AddLink(const char* markup, const TwipsRect& place, int id, HFONT font) const;
+    // A text with its link, drawn as one (see LinkLine.h): `text` shows, its
+    // first `link` as the link. Tab reaches it.
+    HWND AddLinkLine(const char* text, const char* link, const TwipsRect& place, int id, HFONT font) const;
 
     HWND window_ = nullptr;
     int dpi_;
@@ -121,10 +120,6 @@ void Form::CreateFormWindow(T* self, const WindowShape& shape, HWND owner) {
                          size.cy, owner, nullptr, GetModuleHandleA(nullptr), self))
         ThrowLastError("Could not create the window", shape.caption);
 }
-
-// True when the notification (a WM_NOTIFY's lParam) says that the link control
-// `id` was activated: clicked, or Enter or Space pressed while it had the focus.
-bool LinkActivated(LPARAM notification, int id);
 
 // Handles window events until `done` answers true. A quit message ends the
 // loop early and is posted again for the loop that owns it; false then.

@@ -9,6 +9,7 @@
 #include "platform/Host.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
+#include "ui/LinkLine.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ constexpr int kTextLeftTwips = 180, kTextWidthTwips = 3795;
 
 constexpr char kAuthorAddress[] = "team@vantrell.example";
 // The author's name is the mail link.
-constexpr char kCreditLine[] = "Programmed by <a>Vantrell Team</a> for Vantrell.";
+constexpr char kAuthorName[] = "Vantrell Team";
+constexpr char kCreditLine[] = "Programmed by Vantrell Team for Vantrell.";
 constexpr char kRightsLine[] = "Copyright (C) 2002 Vantrell. All rights reserved.";
 // The program contains zlib, so zlib is what it acknowledges, with its authors' notice.
 constexpr char kAcknowledgement[] =
@@ -77,7 +79,6 @@ private:
     void AddNotice(int id, TwipsRect place, const char* text);
     void SetLabelText(HWND label, const std::string& text);
     void OpenMailLink();
-    bool IsOverName(POINT point) const;
     void PaintLines();
 
     HWND lnkName_ = nullptr;
@@ -99,8 +100,8 @@ void frmAbout::Load() {
     InitCommonControls();
     AddLabel(kAboutInfo + 0, 180, boldFont_.get(), "Vantrell");
     // The mail link is the box's only control that takes the keyboard.
-    lnkName_ = AddLink(kCreditLine, {kTextLeftTwips, 420, kTextWidthTwips, 210}, kAboutName, font_.get());
-    FitLinkToText(lnkName_, TwipsToPixels(kTextWidthTwips, dpi_));
+    lnkName_ = AddLinkLine(kCreditLine, kAuthorName, {kTextLeftTwips, 420, kTextWidthTwips, 240}, kAboutName,
+                           font_.get());
     HWND lblVersion = AddLabel(kAboutVersion, 660, font_.get(), "Version: ");
     AddLabel(kAboutInfo + 5, 1020, font_.get(), kRightsLine);
     AddNotice(kAboutInfo + 4, {180, 1500, 3795, 390}, kAcknowledgement);
@@ -130,14 +131,6 @@ void frmAbout::SetLabelText(HWND label, const std::string& text) {
 
 void frmAbout::OpenMailLink() { TheHost().ShellOpen(std::string("mailto:") + kAuthorAddress + "?subject=Vantrell", ""); }
 
-// Over the author's name itself, not the credit words around it, which count as the box.
-bool frmAbout::IsOverName(POINT point) const {
-    LHITTESTINFO hit{};
-    hit.pt = point;
-    MapWindowPoints(window_, lnkName_, &hit.pt, 1);
-    return SendMessageW(lnkName_, LM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-}
-
 void frmAbout::PaintLines() {
     ScopedPaint dc(window_);
     ScopedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT)));
@@ -153,17 +146,15 @@ void frmAbout::PaintLines() {
 LRESULT frmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-        case WM_CTLCOLORSTATIC: {
-            // The labels leave the lines beneath them; the link paints its own background.
-            if (reinterpret_cast<HWND>(lParam) == lnkName_) return LabelOverWindowFace(wParam);
+        case WM_CTLCOLORSTATIC:
+            // The labels and the credit line leave the lines beneath them.
             SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
             return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-        }
         case WM_PAINT:
             PaintLines();
             return 0;
-        case WM_NOTIFY:
-            if (LinkActivated(lParam, kAboutName)) OpenMailLink();
+        case WM_MOUSEMOVE:
+            PointerLeftLink(lnkName_);
             return 0;
         case WM_LBUTTONDOWN:
             SetCapture(window_);
@@ -176,12 +167,15 @@ LRESULT frmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             RECT client;
             GetClientRect(window_, &client);
             // A click is a press and a release on the same thing: the box, not the name.
-            if (wasPressed && PtInRect(&client, point) && !IsOverName(point)) closed_ = true;
+            if (wasPressed && PtInRect(&client, point) && !IsOnLink(lnkName_, point)) closed_ = true;
             return 0;
         }
         case WM_COMMAND:
-            // Escape, and Enter anywhere but on the link, close the box.
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) closed_ = true;
+            // The name opens the mail link; Escape, and Enter anywhere but on the name, close the box.
+            if (LOWORD(wParam) == kAboutName)
+                OpenMailLink();
+            else if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+                closed_ = true;
             return 0;
         case WM_CAPTURECHANGED:
             pressed_ = false;

@@ -8,6 +8,6 @@
 void ShowAboutBox(HWND owner, int dpi = 0);
 
 // Control identifiers of the About box's labels.
-constexpr int kAboutName = 100;     // lblInfo member 1 with lblName in it: one link control
+constexpr int kAboutName = 100;     // lblInfo member 1 with lblName in it: one link line
 constexpr int kAboutVersion = 101;  // lblVersion
 constexpr int kAboutInfo = 110;     // lblInfo member n has the identifier kAboutInfo + n

@@ -19,6 +19,7 @@
 #include "ui/CommandRunner.h"
 #include "ui/Form.h"
 #include "ui/Layout.h"
+#include "ui/LinkLine.h"
 #include "ui/PackageHandOff.h"
 #include "ui/PackageQueue.h"
 #include "ui/SystemMenu.h"
@@ -32,10 +33,11 @@ namespace {
 
 constexpr char kClassName[] = "VantrellMain";
 constexpr char kWebAddress[] = "https://vantrell.example/cars/";
+constexpr char kWebName[] = "Vantrell Cars";
 // The help text reads on into the web site's name, the link.
-constexpr char kInfoWithLink[] =
+constexpr char kInfo[] =
     "Select a placeholder then select a new car using the dropdown menu for it. Add more cars that you download by "
-    "using the Add Car button. To download more cars visit: <a>Vantrell Cars</a>";
+    "using the Add Car button. To download more cars visit: Vantrell Cars";
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
@@ -46,7 +48,7 @@ constexpr TwipsRect kTitle{1920, 60, 3690, 285};
 constexpr TwipsRect kList{1920, 420, 4935, 2595};
 constexpr TwipsRect kInfoChoice{1920, 3180, 1485, 210};
 constexpr TwipsRect kCarChoice{3420, 3120, 3435, 330};
-constexpr TwipsRect kInfo{1920, 3540, 4890, 630};
+constexpr TwipsRect kInfoPlace{1920, 3540, 4890, 630};
 constexpr TwipsRect kRun{60, 4380, 1515, 375};
 constexpr TwipsRect kAddCar{1680, 4380, 1035, 375};
 constexpr TwipsRect kApply{4200, 4380, 1515, 375};
@@ -78,7 +80,7 @@ public:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    HWND AddLabel(const char* text, const TwipsRect& place, int id, HFONT font);
+    HWND AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, DWORD pointer);
     void AddRow(int placeholder);
     void ShowRowCar(int row, int car);
     int PlaceholderOfRow(int row) const;
@@ -95,7 +97,7 @@ private:
 
     HWND lv_ = nullptr, cboCar_ = nullptr;
     HWND cmdRun_ = nullptr, cmdAddCar_ = nullptr, cmdApply_ = nullptr, cmdClose_ = nullptr;
-    HWND lblTitle_ = nullptr, lblInfo2_ = nullptr, imgLeft_ = nullptr;
+    HWND lblTitle_ = nullptr, lblInfo2_ = nullptr, lnkInfo_ = nullptr, imgLeft_ = nullptr;
     Font titleFont_, textFont_;
     ScopedGdiObject<HBITMAP> picture_;
     CellTips cellTips_;
@@ -135,11 +137,13 @@ void frmMain::Load() {
                          textFont_.get());
     cmdClose_ = AddChild("BUTTON", "&Close", WS_TABSTOP | BS_PUSHBUTTON, kClose, kMainClose, textFont_.get());
 
-    imgLeft_ = AddChild("STATIC", "", SS_OWNERDRAW, kPicture, kMainPicture, nullptr);
-    lblTitle_ = AddLabel("Vantrell", kTitle, kMainTitle, titleFont_.get());
-    lblInfo2_ = AddLabel("Car for Placeholder: ", kInfoChoice, kMainInfoChoice, textFont_.get());
+    // The picture and the title take pointer moves themselves (SS_NOTIFY); over
+    // the window's background and the info texts the link loses its underline.
+    imgLeft_ = AddChild("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kPicture, kMainPicture, nullptr);
+    lblTitle_ = AddLabel("Vantrell", kTitle, kMainTitle, titleFont_.get(), SS_NOTIFY);
+    lblInfo2_ = AddLabel("Car for Placeholder: ", kInfoChoice, kMainInfoChoice, textFont_.get(), 0);
     KeepBoxesClearOfLabels({lblInfo2_}, {cboCar_});
-    AddLink(kInfoWithLink, kInfo, kMainLink, textFont_.get());
+    lnkInfo_ = AddLinkLine(kInfo, kWebName, kInfoPlace, kMainLink, textFont_.get());
 
     AddListColumns(lv_, kColumns, dpi_);
     cellTips_.Attach(window_, lv_);
@@ -152,9 +156,10 @@ void frmMain::Load() {
     ListenForPackages(window_, programFolder_);
 }
 
-// A one-line label sized to its text.
-HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font) {
-    HWND label = AddChild("STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX, place, id, font);
+// A one-line label sized to its text; `pointer` is SS_NOTIFY for one that
+// takes the pointer's moves itself, 0 for one that lets them through to the window.
+HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, DWORD pointer) {
+    HWND label = AddChild("STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX | pointer, place, id, font);
     FitLabelToText(label);
     return label;
 }
@@ -289,6 +294,9 @@ void frmMain::OnCommand(int id, int code) {
         case kMainCarChoice:
             if (code == CBN_SELCHANGE) CarChosen();
             break;
+        case kMainLink:
+            if (code == STN_CLICKED) TheHost().ShellOpen(kWebAddress, "");
+            break;
         case kMainRun:
             if (code == BN_CLICKED) commands_.Run("Applying changes failed; the game was not started.", RunGame);
             break;
@@ -324,7 +332,6 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_NOTIFY: {
             if (cellTips_.Notified(lParam)) return 0;
-            if (LinkActivated(lParam, kMainLink)) TheHost().ShellOpen(kWebAddress, "");
             if (int row = NewlySelectedRow(lParam, lv_); row >= 0) FillCarChoices(row);
             return 0;
         }
@@ -342,6 +349,9 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_PAINT:
             Paint();
+            return 0;
+        case WM_MOUSEMOVE:
+            PointerLeftLink(lnkInfo_);
             return 0;
         case DM_GETDEFID:
             return FocusedButtonAsDefault({cmdRun_, cmdAddCar_, cmdApply_, cmdClose_});

@@ -28,7 +28,7 @@ enum MainControlId : int {
     kMainApply,       // cmdApply
     kMainTitle,       // lblTitle
     kMainInfoChoice,  // lblInfo member 2
-    kMainLink,        // lblInfo member 0 reading on into lblOstrelLink: one link control
+    kMainLink,        // lblInfo member 0 with lblOstrelLink in it: one link line
     kMainPicture,     // imgLeft
     kMainClose = IDCANCEL,
 };

@@ -85,12 +85,6 @@ POINT OnTheName(HWND box) {
 
 namespace {
 
-// Posts a mouse message for the client point of the box to `target`, in its own client coordinates.
-void PostMouse(HWND box, HWND target, UINT message, WPARAM keys, POINT point) {
-    MapWindowPoints(box, target, &point, 1);
-    PostMessageA(target, message, keys, MAKELPARAM(point.x, point.y));
-}
-
 HWND WindowUnder(HWND box, POINT point) {
     SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ClientToScreen(box, &point);
@@ -99,18 +93,13 @@ HWND WindowUnder(HWND box, POINT point) {
 
 }  // namespace
 
-void PostPress(HWND box, POINT point) {
+void PostMouse(HWND box, UINT message, POINT point) {
     HWND target = GetCapture() ? GetCapture() : WindowUnder(box, point);
-    PostMouse(box, target, WM_LBUTTONDOWN, MK_LBUTTON, point);
-}
-
-void PostRelease(HWND box, POINT point) {
-    HWND target = GetCapture() ? GetCapture() : WindowUnder(box, point);
-    PostMouse(box, target, WM_LBUTTONUP, 0, point);
+    MapWindowPoints(box, target, &point, 1);
+    PostMessageA(target, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(point.x, point.y));
 }
 
 void PostClick(HWND box, POINT point) {
-    HWND target = GetCapture() ? GetCapture() : WindowUnder(box, point);
-    PostMouse(box, target, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    PostMouse(box, target, WM_LBUTTONUP, 0, point);
+    PostMouse(box, WM_LBUTTONDOWN, point);
+    PostMouse(box, WM_LBUTTONUP, point);
 }

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "support/FakeHost.h"
 #include "support/Pixels.h"
+#include "support/Pointer.h"
 #include "support/Texts.h"
 #include "ui/AboutDriver.h"
 #include "ui/Layout.h"
@@ -70,21 +71,18 @@ TEST_P(AboutBoxDpiTest, IsModalOverItsOwnerAndLaidOutInTwips) {
     EXPECT_TRUE(IsWindowEnabled(owner.get()));
 }
 
-// The window the pointer finds at a point of the box's client area.
-HWND FoundAt(HWND box, POINT point) {
-    ClientToScreen(box, &point);
-    return WindowFromPoint(point);
-}
-
-// "Programmed by <name> for Vantrell." as painted: the blue name's ink stands
-// as far from the words before it as from the words after it, about a blank;
-// it is underlined; the pointer finds the link from the name's first ink to
-// its last, and the box (which a click closes) on the words around it.
+// "Programmed by <name> for Vantrell." as painted: the name is pure blue and
+// not underlined; its ink stands as far from the words before it as from the
+// words after it, about a blank; the pointer finds the link from the name's
+// first ink to its last, and the box (which a click closes) on the words
+// around it, with the arrow's shape on all of them.
 TEST_P(AboutBoxDpiTest, TheCreditLineHasEvenGapsAsPainted) {
     int dpi = GetParam();
-    RECT start{}, name{}, end{}, underline{};
+    RECT start{}, name{}, end{}, pureBlue{};
     int blank = 0;
+    bool underlined = true;
     std::vector<HWND> found;
+    std::vector<HCURSOR> shapes;
     HWND link = nullptr, aboutBox = nullptr;
     owner.Script({[&](HWND box) {
         SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -94,18 +92,23 @@ TEST_P(AboutBoxDpiTest, TheCreditLineHasEvenGapsAsPainted) {
         ClientPixels pixels(box);
         RECT line = PlaceInParent(link);
         name = pixels.InkBox(line, IsBlueInk);
+        pureBlue = pixels.InkBox(line, [](COLORREF colour) { return colour == RGB(0, 0, 255); });
+        underlined = ShowsBlueUnderline(pixels, line);
         start = pixels.InkBox(RECT{line.left, line.top, name.left, line.bottom}, IsDarkInk);
         end = pixels.InkBox(RECT{name.right, line.top, line.right, line.bottom}, IsDarkInk);
-        underline = pixels.InkBox(RECT{name.left, name.bottom - 1, name.right, name.bottom}, IsBlueInk);
         int middle = (name.top + name.bottom) / 2;
         for (POINT at : {POINT{name.left, middle}, POINT{name.right - 1, middle}, POINT{start.left + 1, middle},
-                         POINT{end.right - 2, middle}})
+                         POINT{end.right - 2, middle}}) {
             found.push_back(FoundAt(box, at));
+            shapes.push_back(PointerShapeAt(box, at));
+        }
     }});
     ShowAboutBox(owner.get(), dpi);
     ASSERT_LT(name.left, name.right) << "no blue name painted";
+    EXPECT_LT(pureBlue.left, pureBlue.right) << "the name is not pure blue";
+    EXPECT_FALSE(underlined) << "at " << dpi << " DPI";
     EXPECT_EQ(found, (std::vector<HWND>{link, link, aboutBox, aboutBox})) << "at " << dpi << " DPI";
-    EXPECT_EQ(underline.right - underline.left, name.right - name.left) << "the name is not underlined";
+    EXPECT_THAT(shapes, testing::Each(LoadCursor(nullptr, IDC_ARROW)));
     int before = name.left - start.right, after = end.left - name.right;
     int slack = 1 + dpi / 96;  // the letters' own side bearings
     EXPECT_GT(before, 0);
@@ -114,19 +117,21 @@ TEST_P(AboutBoxDpiTest, TheCreditLineHasEvenGapsAsPainted) {
     EXPECT_LE(std::max(before, after), blank + slack);
 }
 
-// The labels' text as the system draws it, on the face colour: every label
-// shows exactly that, so no letter is moved apart from its neighbours
-// ("EA G AMES") and none is cut off at the label's edge (a line of text
-// beyond the label's box would show in the reference and not on screen).
+// The texts as the system draws them, on the face colour: every label, and
+// the credit line with its blue name, shows exactly that, so no letter is
+// moved apart from its neighbours ("EA G AMES", "Programm ed") and none is cut
+// off at the label's edge (a line of text beyond the label's box would show
+// in the reference and not on screen).
 TEST_P(AboutBoxDpiTest, TheTextsAreDrawnWholeAsTheSystemDrawsThem) {
     int dpi = GetParam();
     struct Label {
         int id;
         UINT format;
-        int inkPixels = 0, differing = 0;
+        InkComparison ink = {};
     };
-    std::vector<Label> labels = {{kAboutInfo + 0, DT_LEFT},   {kAboutVersion, DT_LEFT},   {kAboutInfo + 5, DT_LEFT},
-                                 {kAboutInfo + 4, DT_CENTER}, {kAboutInfo + 2, DT_CENTER}, {kAboutInfo + 3, DT_CENTER}};
+    std::vector<Label> labels = {{kAboutInfo + 0, DT_LEFT},   {kAboutName, DT_LEFT},       {kAboutVersion, DT_LEFT},
+                                 {kAboutInfo + 5, DT_LEFT},   {kAboutInfo + 4, DT_CENTER}, {kAboutInfo + 2, DT_CENTER},
+                                 {kAboutInfo + 3, DT_CENTER}};
     owner.Script({[&](HWND box) {
         SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         ClientPixels pixels(box);
@@ -137,19 +142,14 @@ TEST_P(AboutBoxDpiTest, TheTextsAreDrawnWholeAsTheSystemDrawsThem) {
             RECT compared{place.left, place.top, std::min(place.right + 40, static_cast<LONG>(pixels.Width())),
                           std::min(place.bottom + 40, static_cast<LONG>(TwipsToPixels(4500, dpi)))};
             if (label.id != kAboutInfo + 3) compared.bottom = place.bottom;
-            std::vector<bool> reference = SystemDrawnInk(control, label.format, compared);
-            for (int y = compared.top; y < compared.bottom; ++y)
-                for (int x = compared.left; x < compared.right; ++x) {
-                    bool expected = reference[(y - compared.top) * (compared.right - compared.left) + x - compared.left];
-                    label.inkPixels += expected;
-                    label.differing += expected != IsDarkInk(pixels.At(x, y));
-                }
+            label.ink = CompareWithSystemDrawing(pixels, control, label.format, compared);
         }
     }});
     ShowAboutBox(owner.get(), dpi);
     for (const Label& label : labels) {
-        EXPECT_GT(label.inkPixels, 0) << label.id;
-        EXPECT_EQ(label.differing, 0) << label.id << " at " << dpi << " DPI, of " << label.inkPixels << " ink pixels";
+        EXPECT_GT(label.ink.inkPixels, 0) << label.id;
+        EXPECT_EQ(label.ink.differing, 0) << label.id << " at " << dpi << " DPI, of " << label.ink.inkPixels
+                                          << " ink pixels";
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(AboutBoxTest, LabelsAreTransparentAndArial) {
             auto brush = reinterpret_cast<HGDIOBJ>(
                 SendMessageA(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
             EXPECT_EQ(GetBkMode(dc), TRANSPARENT) << id;
-            if (id != kAboutName) EXPECT_EQ(brush, GetStockObject(NULL_BRUSH)) << id;
+            EXPECT_EQ(brush, GetStockObject(NULL_BRUSH)) << id;
             LOGFONTA font{};
             GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), sizeof font, &font);
             EXPECT_STREQ(font.lfFaceName, "Arial") << id;
@@ -231,7 +231,7 @@ TEST_F(AboutBoxTest, TextsNameTheProgramItsMakerAndZlib) {
     }});
     ShowAboutBox(owner.get());
     EXPECT_EQ(name, "Vantrell");
-    EXPECT_EQ(credit, "Programmed by <a>Vantrell Team</a> for Vantrell.");  // the name is the link
+    EXPECT_EQ(credit, "Programmed by Vantrell Team for Vantrell.");
     EXPECT_NE(rights.find("2002"), std::string::npos);
     // The program contains zlib and no Info-ZIP code.
     EXPECT_NE(acknowledgement.find("zlib"), std::string::npos);
@@ -349,13 +349,59 @@ TEST_F(AboutBoxTest, ThePressAndTheReleaseMustMeetOnTheSameThing) {
     owner.Script({[&](HWND box) {
                       name = OnTheName(box);
                       version = InsideLabel(box, kAboutVersion);
-                      PostPress(box, name);
+                      PostMouse(box, WM_LBUTTONDOWN, name);
                   },
-                  [&](HWND box) { PostRelease(box, version); }, [&](HWND box) { PostPress(box, version); },
-                  [&](HWND box) { PostRelease(box, name); }, [&](HWND box) { EXPECT_NE(box, nullptr); }});
+                  [&](HWND box) { PostMouse(box, WM_LBUTTONUP, version); },
+                  [&](HWND box) { PostMouse(box, WM_LBUTTONDOWN, version); },
+                  [&](HWND box) { PostMouse(box, WM_LBUTTONUP, name); }, [&](HWND box) { EXPECT_NE(box, nullptr); }});
     ShowAboutBox(owner.get());
     EXPECT_TRUE(owner.boxLeftOpen);
     EXPECT_TRUE(host.shellCalls.empty());
+}
+
+// A point on the ink of the credit line's words after the name.
+POINT OnTheCreditEnd(HWND box) {
+    RECT line = PlaceInParent(GetDlgItem(box, kAboutName));
+    ClientPixels pixels(box);
+    RECT name = pixels.InkBox(line, IsBlueInk);
+    RECT words = pixels.InkBox(RECT{name.right, line.top, line.right, line.bottom}, IsDarkInk);
+    return POINT{(words.left + words.right) / 2, (words.top + words.bottom) / 2};
+}
+
+// The name shows underlined while the pointer is over it, until the pointer
+// moves over the box: its background, its labels, the credit line's other words.
+TEST_F(AboutBoxTest, TheNameIsUnderlinedOnlyWhileThePointerIsOverIt) {
+    struct Move {
+        POINT (*where)(HWND box);
+        bool underlined;
+    };
+    const Move moves[] = {
+        {OnTheName, true},
+        {[](HWND box) { return InsideLabel(box, kAboutVersion); }, false},
+        {OnTheName, true},
+        {[](HWND box) { return InsideLabel(box, kAboutName); }, false},  // "Programmed by"
+        {OnTheName, true},
+        {OnTheCreditEnd, false},
+        {OnTheName, true},
+        {[](HWND box) { return InsideLabel(box, kAboutInfo + 3); }, false},
+        {OnTheName, true},
+        {[](HWND) { return ClientPointOfTwips(60, 4650); }, false},  // the background
+        {OnTheName, true},
+    };
+    auto readUnderline = [](HWND box) {
+        RECT line = PlaceInParent(GetDlgItem(box, kAboutName));
+        line.bottom += line.bottom - line.top;  // an underline may lie below the letters' box
+        return ShowsBlueUnderline(ClientPixels(box), line);
+    };
+    std::vector<std::function<void(HWND)>> script;
+    script.push_back([&](HWND box) { EXPECT_FALSE(readUnderline(box)) << "at first"; });
+    for (std::size_t at = 0; at < std::size(moves); ++at) {
+        script.push_back([&, at](HWND box) { PostMouse(box, WM_MOUSEMOVE, moves[at].where(box)); });
+        script.push_back([&, at](HWND box) { EXPECT_EQ(readUnderline(box), moves[at].underlined) << "move " << at; });
+    }
+    owner.Script(std::move(script));
+    ShowAboutBox(owner.get());
+    EXPECT_TRUE(owner.boxLeftOpen);
 }
 
 TEST(AboutBoxFailure, LeavesThroughTheCallerAfterTheBoxHasClosed) {

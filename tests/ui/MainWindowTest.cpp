@@ -13,6 +13,7 @@
 #include "support/FakeHost.h"
 #include "support/OwnWindows.h"
 #include "support/Pixels.h"
+#include "support/Pointer.h"
 #include "support/SampleGame.h"
 #include "support/Texts.h"
 #include "support/WindowRefusal.h"
@@ -293,6 +294,19 @@ TEST_P(MainWindowDpiTest, TheLinkFollowsTheHelpTextsLastLineAsPainted) {
     EXPECT_EQ(WindowFromPoint(text), MainWindowHandle()) << "at " << dpi << " DPI";
 }
 
+// The help text with its link, and the drop-down's label, show as the system
+// draws their texts: no word is split by a gap of its own ("trademark s"),
+// and the blanks around the link are the font's.
+TEST_P(MainWindowDpiTest, TheTextsAreDrawnAsTheSystemDrawsThem) {
+    int dpi = GetParam();
+    ClientPixels pixels = PaintedMainWindow(dpi);
+    for (int id : {kMainLink, kMainInfoChoice}) {
+        InkComparison ink = CompareWithSystemDrawing(pixels, Control(id), DT_LEFT, PlaceInWindow(Control(id)));
+        EXPECT_GT(ink.inkPixels, 0) << id;
+        EXPECT_EQ(ink.differing, 0) << id << " at " << dpi << " DPI, of " << ink.inkPixels << " ink pixels";
+    }
+}
+
 // The drop-down's label ends clear of it as painted: the ink of "Car for
 // Placeholder:" (its colon last) stops at least a blank before the box's edge.
 TEST_P(MainWindowDpiTest, TheChoiceLabelsInkEndsBeforeItsBox) {
@@ -379,9 +393,25 @@ TEST_F(MainWindowTest, TheLinkIsReachedAndOpenedByKeyboard) {
     RunWindowStage(96);
     SetForegroundWindow(MainWindowHandle());
     SetFocus(Control(kMainClose));
+    RECT help = PlaceInWindow(Control(kMainLink));
+    ClientPixels unfocused(MainWindowHandle());
     MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
     DispatchEvent(tab);
     EXPECT_EQ(GetFocus(), Control(kMainLink));
+    // A dotted focus rectangle around the link, and nothing else, shows.
+    ClientPixels focused(MainWindowHandle());
+    RECT name = unfocused.InkBox(help, IsBlueInk);
+    int changes = 0, firstChanged = help.right, lastChanged = help.left;
+    for (int y = help.top; y < help.bottom; ++y)
+        for (int x = help.left; x < help.right; ++x) {
+            if (focused.At(x, y) == unfocused.At(x, y)) continue;
+            ++changes;
+            firstChanged = std::min(firstChanged, x);
+            lastChanged = std::max(lastChanged, x);
+        }
+    EXPECT_GE(changes, name.right - name.left) << "no focus rectangle";
+    EXPECT_GE(firstChanged, name.left - 3);
+    EXPECT_LE(lastChanged, name.right + 2);
     for (WPARAM key : {VK_RETURN, VK_SPACE}) {
         MSG press{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
         DispatchEvent(press);
@@ -585,32 +615,78 @@ TEST_F(MainWindowTest, AddedCarIsOfferedOnceTheDropDownIsInUse) {
     EXPECT_EQ(ChosenCar(), 2);
 }
 
-// The help text reads on into the web site's name, drawn blue and underlined
-// as a link; a click where the pointer finds it there opens the site, and one
-// on the help text opens nothing.
+// The web site's name in the help text is drawn pure blue, not underlined,
+// and the pointer keeps its arrow over it; a click where the pointer finds it
+// opens the site, and one on the help text opens nothing.
 TEST_F(MainWindowTest, TheLinkOpensTheSiteWhereItIsDrawn) {
-    RunWindowStage(96);
+    ClientPixels pixels = PaintedMainWindow(96);
     HWND link = Control(kMainLink);
-    EXPECT_THAT(TextOf(link), testing::EndsWith("To download more cars visit: <a>Vantrell Cars</a>"));
-    SetWindowPos(MainWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ClientPixels pixels(MainWindowHandle());
+    EXPECT_THAT(TextOf(link), testing::EndsWith("To download more cars visit: Vantrell Cars"));
     RECT place = PlaceInWindow(link);
     RECT name = pixels.InkBox(place, IsBlueInk), words = pixels.InkBox(place, IsDarkInk);
     ASSERT_LT(name.left, name.right) << "no blue link painted";
-    RECT underline = pixels.InkBox(RECT{name.left, name.bottom - 1, name.right, name.bottom}, IsBlueInk);
-    EXPECT_EQ(underline.right - underline.left, name.right - name.left) << "the link is not underlined";
+    RECT pureBlue = pixels.InkBox(place, [](COLORREF colour) { return colour == RGB(0, 0, 255); });
+    EXPECT_LT(pureBlue.left, pureBlue.right) << "the link is not pure blue";
+    EXPECT_FALSE(ShowsBlueUnderline(pixels, place));
+    POINT onName{(name.left + name.right) / 2, (name.top + name.bottom) / 2}, onWords{words.left + 2, words.top + 3};
+    EXPECT_EQ(PointerShapeAt(MainWindowHandle(), onName), LoadCursor(nullptr, IDC_ARROW));
 
     // The pointer's messages go to what it finds there.
-    for (POINT at : {POINT{words.left + 2, words.top + 3}, POINT{(name.left + name.right) / 2, (name.top + name.bottom) / 2}}) {
-        ClientToScreen(MainWindowHandle(), &at);
-        HWND found = WindowFromPoint(at);
-        ScreenToClient(found, &at);
+    for (POINT at : {onWords, onName}) {
+        HWND found = FoundAt(MainWindowHandle(), at);
+        MapWindowPoints(MainWindowHandle(), found, &at, 1);
         SendMessageA(found, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         SendMessageA(found, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     }
     ASSERT_EQ(host.shellCalls.size(), 1u);
     EXPECT_EQ(host.shellCalls[0].target, "https://vantrell.example/cars/");
     EXPECT_EQ(host.shellCalls[0].workingFolder, "");
+}
+
+// The link shows underlined once the pointer is over it, and stays so over
+// the other controls, until the pointer moves over the window's background
+// or an info text: the help text's own words, or the drop-down's label.
+TEST_F(MainWindowTest, TheLinkIsUnderlinedUnderThePointer) {
+    ClientPixels painted = PaintedMainWindow(96);
+    RECT help = PlaceInWindow(Control(kMainLink));
+    RECT name = painted.InkBox(help, IsBlueInk), words = painted.InkBox(help, IsDarkInk);
+    auto centre = [](const RECT& box) { return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}; };
+    auto inside = [](int id) { return POINT{PlaceInWindow(Control(id)).left + 3, PlaceInWindow(Control(id)).top + 3}; };
+    POINT onLink = centre(name);
+    struct Move {
+        const char* over;
+        POINT at;
+        bool underlined;
+    };
+    const Move moves[] = {
+        {"the link", onLink, true},
+        {"the list", centre(PlaceInWindow(Control(kMainList))), true},
+        {"Run", centre(PlaceInWindow(Control(kMainRun))), true},
+        {"the title", inside(kMainTitle), true},
+        {"the picture", inside(kMainPicture), true},
+        {"the background", POINT{MulDiv(1875, 96, 1440), MulDiv(2000, 96, 1440)}, false},
+        {"the link", onLink, true},
+        {"the help text", POINT{words.left + 2, words.top + 3}, false},
+        {"the link", onLink, true},
+        {"the drop-down's label", inside(kMainInfoChoice), false},
+    };
+    for (const Move& move : moves) {
+        MovePointerTo(MainWindowHandle(), move.at);
+        EXPECT_EQ(ShowsBlueUnderline(ClientPixels(MainWindowHandle()), help), move.underlined) << "over " << move.over;
+    }
+}
+
+// A disabled help text is drawn grey, its link too.
+TEST_F(MainWindowTest, ADisabledLinkIsDrawnGrey) {
+    RunWindowStage(96);
+    EnableWindow(Control(kMainLink), FALSE);
+    SetWindowPos(MainWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ClientPixels pixels(MainWindowHandle());
+    RECT place = PlaceInWindow(Control(kMainLink));
+    RECT blue = pixels.InkBox(place, IsBlueInk);
+    RECT grey = pixels.InkBox(place, [](COLORREF colour) { return colour == GetSysColor(COLOR_GRAYTEXT); });
+    EXPECT_EQ(blue.left, blue.right) << "blue ink in a disabled link";
+    EXPECT_LT(grey.left, grey.right) << "no grey text";
 }
 
 void PressKey(UINT message, WPARAM key) {
