@@ -236,7 +236,7 @@ TEST_F(RemoveCarsTest, AControlHasTheFocusAfterEachMessageBox) {
     Hold({1, 4, 3}, {1, 4, 3});  // Falcon GT (row 0) is in use
     host.onAsk = [](const AskedMessage& message) { ShowNestedModalWindow(message.owner); };
     host.answers = {IDOK, IDNO, IDYES};
-    HWND focusAfterTab = nullptr;
+    int focusAfterTab = 0;  // the control's identifier, read while the dialog is there
     std::vector<bool> controlFocused;
     auto noteFocus = [&](HWND dialog) {
         HWND focus = GetFocus();
@@ -260,7 +260,7 @@ TEST_F(RemoveCarsTest, AControlHasTheFocusAfterEachMessageBox) {
                                                    ClickButton(dialog, kCmdRemove);  // answered Yes: removed
                                                    noteFocus(dialog);
                                                    TypeKey(VK_TAB);
-                                                   focusAfterTab = GetFocus();
+                                                   focusAfterTab = GetDlgCtrlID(GetFocus());
                                                    TypeKey(VK_ESCAPE);
                                                }});
     OpenFromSystemMenu();
@@ -268,8 +268,7 @@ TEST_F(RemoveCarsTest, AControlHasTheFocusAfterEachMessageBox) {
     EXPECT_EQ(gCars.Count(), 4);
     EXPECT_THAT(controlFocused, ElementsAre(true, true, true))
         << "after each message, a control of the dialog has the focus";
-    EXPECT_NE(focusAfterTab, nullptr);
-    EXPECT_EQ(GetDlgCtrlID(focusAfterTab), kCmdRemoveClose) << "Tab moves on from the list";
+    EXPECT_EQ(focusAfterTab, kCmdRemoveClose) << "Tab moves on from the list";
     EXPECT_FALSE(script.leftOpen) << "Escape closes the dialog";
 }
 
