@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 
 #include "platform/Host.h"
+#include "ui/LinkLine.h"
 
 namespace {
 
@@ -31,6 +32,19 @@ HWND Form::AddWideChild(const wchar_t* kind, DWORD style, const TwipsRect& place
                     font);
 }
 
+HWND Form::AddLinkLine(const char* text, const char* link, const TwipsRect& place, int id, HFONT font) const {
+    RegisterLinkLineClass();
+    HWND line = AddChild(kLinkLineClass, text, WS_TABSTOP, place, id, font);
+    if (!line) ThrowLastError("Could not create the link", link);
+    MarkLink(line, link);
+    return line;
+}
+
+bool Form::TakesFocus(HWND control) const {
+    return control && IsWindow(control) && IsChild(window_, control) && IsWindowVisible(control) &&
+           IsWindowEnabled(control);
+}
+
 void Form::KeepFocusAcrossActivation(WPARAM activation) {
     HWND focus = GetFocus();
     if (LOWORD(activation) == WA_INACTIVE) {
@@ -38,12 +52,17 @@ void Form::KeepFocusAcrossActivation(WPARAM activation) {
         return;
     }
     if (HIWORD(activation)) return;  // minimised: nothing shows the focus
-    auto takesFocus = [this](HWND control) {
-        return control && IsWindow(control) && IsChild(window_, control) && IsWindowVisible(control) &&
-               IsWindowEnabled(control);
-    };
-    HWND target = takesFocus(lastFocus_) ? lastFocus_ : defaultFocus_;
-    if (takesFocus(target) && focus != target) SetFocus(target);
+    HWND target = TakesFocus(lastFocus_) ? lastFocus_ : defaultFocus_;
+    if (TakesFocus(target) && focus != target) SetFocus(target);
+}
+
+void Form::TakeFocusBack() {
+    HWND active = GetActiveWindow(), focus = GetFocus();
+    // Another window of the program is in front: it keeps the keyboard.
+    if (active && active != window_) return;
+    if (focus && IsChild(window_, focus)) return;
+    HWND target = TakesFocus(lastFocus_) ? lastFocus_ : defaultFocus_;
+    if (TakesFocus(target)) SetFocus(target);
 }
 
 void Form::RunModalOver(HWND owner, HWND focus) {
@@ -54,8 +73,11 @@ void Form::RunModalOver(HWND owner, HWND focus) {
         SetFocus(focus);
     }
     RunModalLoop([this] { return closed_; });
-    // The owner takes input again before the form goes, so activation returns to it.
+    // The owner takes input again before the form goes, and is active at
+    // once, as after a dialog: the system's own activation of it can come
+    // seconds late (under Wine), and until then keys reach no control.
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    if (owner && IsWindow(window_) && GetActiveWindow() == window_) SetActiveWindow(owner);
     if (IsWindow(window_)) DestroyWindow(window_);
     window_ = nullptr;
     RethrowFailure();
@@ -73,12 +95,8 @@ bool RunModalLoop(const std::function<bool()>& done) {
 }
 
 void Form::KeepFocusWhileDisabled() {
-    keptFocus_ = GetFocus();
-    if (keptFocus_ && IsChild(window_, keptFocus_)) GiveFocusBackLater(keptFocus_);
-}
-
-void Form::GiveKeptFocusBack() {
-    if (keptFocus_ && IsWindowEnabled(keptFocus_) && GetActiveWindow() == window_) SetFocus(keptFocus_);
+    HWND focus = GetFocus();
+    if (focus && IsChild(window_, focus)) lastFocus_ = focus;
 }
 
 LRESULT Form::FocusedButtonAsDefault(std::initializer_list<HWND> buttons) {

@@ -52,6 +52,9 @@ protected:
     // character, not only those of the ANSI code page.
     HWND AddWideChild(const wchar_t* kind, DWORD style, const TwipsRect& place, int id, HFONT font,
                       DWORD exStyle = 0) const;
+    // A text with its link, drawn as one (see LinkLine.h): `text` shows, its
+    // first `link` as the link. Tab reaches it.
+    HWND AddLinkLine(const char* text, const char* link, const TwipsRect& place, int id, HFONT font) const;
 
     HWND window_ = nullptr;
     int dpi_;
@@ -59,13 +62,14 @@ protected:
     // The control that takes the keyboard when the window becomes active and
     // no control of it had the focus before; none leaves it on the window.
     HWND defaultFocus_ = nullptr;
-    // A command about to disable `control`, which has the focus, has it given back on the next activation.
-    void GiveFocusBackLater(HWND control) { lastFocus_ = control; }
-    // Before a command disables the controls: the one with the focus is kept,
-    // and given back when they are enabled again (GiveKeptFocusBack) or on
-    // the next activation.
+    // Before a command disables the controls: the one with the focus is given
+    // back when they are enabled again (TakeFocusBack) or on the next activation.
     void KeepFocusWhileDisabled();
-    void GiveKeptFocusBack();
+    // After a nested modal window or a change that disabled the focused
+    // control: a control of the window has the focus again at once, the one
+    // that had it if it still can, else defaultFocus_. Activation may come
+    // late (seconds under Wine), and until then keys would reach the window itself.
+    void TakeFocusBack();
     // DM_GETDEFID's answer: Enter presses the one of `buttons` that has the focus, as in a dialog.
     static LRESULT FocusedButtonAsDefault(std::initializer_list<HWND> buttons);
 
@@ -73,8 +77,8 @@ private:
     // As a dialog does: the focus a control had when the window went inactive
     // (behind a message box or a nested window) is given back when it is active again.
     void KeepFocusAcrossActivation(WPARAM activation);
+    bool TakesFocus(HWND control) const;
     HWND lastFocus_ = nullptr;
-    HWND keptFocus_ = nullptr;
 
     template <class T>
     friend LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

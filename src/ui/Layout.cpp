@@ -33,6 +33,47 @@ HICON IconOfSize(HINSTANCE instance, const char* name, int widthMetric, int heig
                                          GetSystemMetrics(heightMetric), LR_SHARED));
 }
 
+void Resize(HWND control, SIZE size) {
+    SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// How a label draws its text (its alignment and wrapping), for DrawText.
+UINT TextFormatOf(HWND label) {
+    UINT format = DT_NOPREFIX | DT_EXPANDTABS;
+    switch (static_cast<DWORD>(GetWindowLongA(label, GWL_STYLE)) & SS_TYPEMASK) {
+        case SS_LEFTNOWORDWRAP:
+            return format | DT_SINGLELINE;
+        case SS_CENTER:
+            return format | DT_CENTER | DT_WORDBREAK;
+        case SS_RIGHT:
+            return format | DT_RIGHT | DT_WORDBREAK;
+        default:
+            return format | DT_WORDBREAK;
+    }
+}
+
+// The box DrawText fills with the text, wrapped in `width` pixels unless it is one line.
+RECT DrawnTextBox(HDC dc, const std::string& text, UINT format, int width) {
+    RECT box{0, 0, width, 0};
+    DrawTextA(dc, text.c_str(), -1, &box, format | DT_CALCRECT);
+    return box;
+}
+
+// True when the text drawn in a box of `size` shows no ink beyond the box's sides.
+bool InkStaysInside(HDC dc, const std::string& text, UINT format, SIZE size) {
+    int margin = size.cy;  // room for ink to show beyond the box
+    std::vector<bool> ink = DrawnInk(dc, SIZE{size.cx + 2 * margin, size.cy}, [&](HDC canvas) {
+        RECT box{margin, 0, margin + size.cx, size.cy};
+        DrawTextA(canvas, text.c_str(), -1, &box, format | DT_NOCLIP);
+    });
+    int canvasWidth = size.cx + 2 * margin;
+    for (std::size_t at = 0; at < ink.size(); ++at) {
+        int x = static_cast<int>(at % static_cast<std::size_t>(canvasWidth));
+        if (ink[at] && (x < margin || x >= margin + size.cx)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // The class carries both icons, each drawn at its own size: under Wine every
@@ -91,6 +132,63 @@ void AddListColumns(HWND list, std::span<const ListColumn> columns, int dpi) {
 LRESULT LabelOverWindowFace(WPARAM dc) {
     SetBkMode(reinterpret_cast<HDC>(dc), TRANSPARENT);
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// The one-line label widens, the wrapped one narrows, a pixel at a time,
+// while its letters' ink stands out of it: measured advances alone do not
+// tell where a renderer puts the letters.
+void FitLabelToText(HWND label) {
+    ScopedGetDC dc(label);
+    ScopedSelect font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    std::string text = WindowText(label);
+    UINT format = TextFormatOf(label);
+    RECT place = PlaceInParent(label);
+    int width = place.right - place.left;
+    if (format & DT_SINGLELINE) {
+        RECT line = DrawnTextBox(dc.get(), text, format, 0);
+        width = line.right;
+        while (width < line.right + line.bottom && !InkStaysInside(dc.get(), text, format, SIZE{width, line.bottom}))
+            ++width;
+        Resize(label, SIZE{width, line.bottom});
+        return;
+    }
+    int given = width;
+    RECT wrapped = DrawnTextBox(dc.get(), text, format, width);
+    while (width > given / 2 && !InkStaysInside(dc.get(), text, format, SIZE{width, wrapped.bottom}))
+        wrapped = DrawnTextBox(dc.get(), text, format, --width);
+    SetWindowPos(label, nullptr, place.left + (given - width) / 2, place.top, width, wrapped.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ScopedGdiObject<HBITMAP> ReadableBitmap(HDC dc, SIZE size, const DWORD** pixels) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = size.cx;
+    format.bmiHeader.biHeight = -size.cy;  // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    ScopedGdiObject<HBITMAP> bitmap(CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    *pixels = static_cast<const DWORD*>(bits);
+    return bitmap;
+}
+
+std::vector<bool> DrawnInk(HDC dc, SIZE size, const std::function<void(HDC canvas)>& draw) {
+    std::vector<bool> ink(static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
+    ScopedMemoryDc canvas(CreateCompatibleDC(dc));
+    const DWORD* pixels = nullptr;
+    ScopedGdiObject<HBITMAP> bitmap = ReadableBitmap(canvas.get(), size, &pixels);
+    if (!bitmap.IsValid()) return ink;
+    ScopedSelect selectedBitmap(canvas.get(), bitmap.get());
+    ScopedSelect selectedFont(canvas.get(), GetCurrentObject(dc, OBJ_FONT));
+    PatBlt(canvas.get(), 0, 0, size.cx, size.cy, WHITENESS);
+    SetTextColor(canvas.get(), RGB(0, 0, 0));
+    SetBkMode(canvas.get(), TRANSPARENT);
+    draw(canvas.get());
+    GdiFlush();
+    for (std::size_t at = 0; at < ink.size(); ++at) ink[at] = (pixels[at] & 0xFFFFFF) != 0xFFFFFF;
+    return ink;
 }
 
 RECT PlaceInParent(HWND child) {

@@ -3,9 +3,11 @@
 // display's real DPI, and the Arial fonts the windows use.
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/ScopedHandles.h"
 
@@ -52,6 +54,22 @@ SIZE TextExtent(HWND window, HFONT font, const std::string& text);
 void DrawShadowLine(HDC dc, int left, int right, int y);
 // Draws the bitmap over the whole of an owner-drawn control, smoothly scaled.
 void DrawStretched(const DRAWITEMSTRUCT& item, HBITMAP bitmap);
+
+// Sizes a label to its text in its font, its top staying, so that it shows
+// all of its letters' ink: a SS_LEFTNOWORDWRAP label to its one line, its
+// left edge staying; any other to its text wrapped in the label's width,
+// narrowed about its centre until no letter stands out of it.
+void FitLabelToText(HWND label);
+
+// A 32-bit top-down bitmap of `size` made for `dc`, whose pixels (0x00RRGGBB,
+// row by row) the program reads at `*pixels` once GDI has drawn (GdiFlush).
+ScopedGdiObject<HBITMAP> ReadableBitmap(HDC dc, SIZE size, const DWORD** pixels);
+
+// The ink of what `draw` draws, black on white, on a canvas of `size` with
+// the font selected into `dc`: one entry per pixel, row by row. A renderer
+// may put letters a few pixels off where their measured advances say (Wine's
+// does for small text drawn without anti-aliasing); only drawing them tells.
+std::vector<bool> DrawnInk(HDC dc, SIZE size, const std::function<void(HDC canvas)>& draw);
 
 // A child window's place in its parent's client coordinates.
 RECT PlaceInParent(HWND child);

@@ -4,14 +4,12 @@
 #include <windowsx.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/Host.h"
 #include "ui/Form.h"
-#include "ui/KeyboardLink.h"
 #include "ui/Layout.h"
-#include "ui/MeasuredText.h"
+#include "ui/LinkLine.h"
 
 namespace {
 
@@ -21,11 +19,13 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr int kClientWidthTwips = 4155, kClientHeightTwips = 4740;
 constexpr int kLineLeftTwips = 180, kLineRightTwips = 3960, kLine1Twips = 1380, kLine2Twips = 4500;
+// The texts stay within the notices' width.
+constexpr int kTextLeftTwips = 180, kTextWidthTwips = 3795;
 
-constexpr char kAuthorName[] = "Vantrell Team";
 constexpr char kAuthorAddress[] = "team@vantrell.example";
-constexpr char kCreditStart[] = "Programmed by";
-constexpr char kCreditEnd[] = "for Vantrell.";
+// The author's name is the mail link.
+constexpr char kAuthorName[] = "Vantrell Team";
+constexpr char kCreditLine[] = "Programmed by Vantrell Team for Vantrell.";
 constexpr char kRightsLine[] = "Copyright (C) 2002 Vantrell. All rights reserved.";
 // The program contains zlib, so zlib is what it acknowledges, with its authors' notice.
 constexpr char kAcknowledgement[] =
@@ -75,22 +75,16 @@ public:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    HWND AddLabel(int id, int leftTwips, int topTwips, HFONT font, const std::string& text);
+    HWND AddLabel(int id, int topTwips, HFONT font, const std::string& text);
     void AddNotice(int id, TwipsRect place, const char* text);
     void SetLabelText(HWND label, const std::string& text);
-    void PlaceCreditLine(HWND start, HWND end);
     void OpenMailLink();
-    bool IsOverName(POINT point) const;
-    void SetNameUnderlined(bool underlined);
     void PaintLines();
 
-    HWND lblName_ = nullptr;
+    HWND lnkName_ = nullptr;
     Font font_ = ArialFont(8.25, dpi_);
     Font boldFont_ = ArialFont(8.25, dpi_, true);
-    Font underlinedFont_ = ArialFont(8.25, dpi_, false, true);
     Font smallFont_ = ArialFont(6.75, dpi_);
-    bool nameUnderlined_ = false;
-    bool pressedOnName_ = false;
     bool pressed_ = false;
 };
 
@@ -104,15 +98,12 @@ frmAbout::~frmAbout() {
 
 void frmAbout::Load() {
     InitCommonControls();
-    AddLabel(kAboutInfo + 0, 180, 180, boldFont_.get(), "Vantrell");
-    // Tab order: the mail link is the box's only control that takes the keyboard.
-    HWND creditStart = AddLabel(kAboutInfo + 1, 180, 420, font_.get(), kCreditStart);
-    lblName_ = AddLabel(kAboutName, 1380, 420, font_.get(), kAuthorName);
-    HWND creditEnd = AddLabel(kAboutCreditEnd, 180, 420, font_.get(), kCreditEnd);
-    PlaceCreditLine(creditStart, creditEnd);
-    MakeKeyboardLink(lblName_);
-    HWND lblVersion = AddLabel(kAboutVersion, 180, 660, font_.get(), "Version: ");
-    AddLabel(kAboutInfo + 5, 180, 1020, font_.get(), kRightsLine);
+    AddLabel(kAboutInfo + 0, 180, boldFont_.get(), "Vantrell");
+    // The mail link is the box's only control that takes the keyboard.
+    lnkName_ = AddLinkLine(kCreditLine, kAuthorName, {kTextLeftTwips, 420, kTextWidthTwips, 240}, kAboutName,
+                           font_.get());
+    HWND lblVersion = AddLabel(kAboutVersion, 660, font_.get(), "Version: ");
+    AddLabel(kAboutInfo + 5, 1020, font_.get(), kRightsLine);
     AddNotice(kAboutInfo + 4, {180, 1500, 3795, 390}, kAcknowledgement);
     AddNotice(kAboutInfo + 2, {180, 2040, 3795, 1110}, kTrademarkNotice);
     AddNotice(kAboutInfo + 3, {180, 3300, 3795, 1230}, kDisclaimer);
@@ -120,54 +111,25 @@ void frmAbout::Load() {
 }
 
 // A one-line label sized to its text. Without SS_NOTIFY a label lets the mouse
-// through to the box, which decides itself what was clicked or hovered.
-HWND frmAbout::AddLabel(int id, int leftTwips, int topTwips, HFONT font, const std::string& text) {
-    HWND label =
-        AddChild("STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, TwipsRect{leftTwips, topTwips, 0, 0}, id, font);
-    PaintAsMeasured(label);
+// through to the box, which closes on a click.
+HWND frmAbout::AddLabel(int id, int topTwips, HFONT font, const std::string& text) {
+    HWND label = AddChild("STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, TwipsRect{kTextLeftTwips, topTwips, 0, 0},
+                          id, font);
     SetLabelText(label, text);
     return label;
 }
 
 // A small centred notice, as tall as its text wraps inside the notice's width.
 void frmAbout::AddNotice(int id, TwipsRect place, const char* text) {
-    HWND notice = AddChild("STATIC", text, SS_CENTER | SS_NOPREFIX, place, id, smallFont_.get());
-    PaintAsMeasured(notice);
-    RECT box = place.ToPixels(dpi_);
-    SetWindowPos(notice, nullptr, 0, 0, box.right - box.left, LabelTextSize(notice, box.right - box.left).cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FitLabelToText(AddChild("STATIC", text, SS_CENTER | SS_NOPREFIX, place, id, smallFont_.get()));
 }
 
 void frmAbout::SetLabelText(HWND label, const std::string& text) {
     SetWindowTextA(label, text.c_str());
-    SIZE extent = LabelTextSize(label, 0);
-    SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// "Programmed by <name> for Vantrell.", the name's ink a blank clear of the words on either side.
-void frmAbout::PlaceCreditLine(HWND start, HWND end) {
-    for (auto [before, after] : {std::pair{start, lblName_}, std::pair{lblName_, end}}) {
-        POINT place = PlaceAfterText(before, after);
-        SetWindowPos(after, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    FitLabelToText(label);
 }
 
 void frmAbout::OpenMailLink() { TheHost().ShellOpen(std::string("mailto:") + kAuthorAddress + "?subject=Vantrell", ""); }
-
-bool frmAbout::IsOverName(POINT point) const {
-    RECT name = PlaceInParent(lblName_);
-    return PtInRect(&name, point);
-}
-
-void frmAbout::SetNameUnderlined(bool underlined) {
-    if (underlined == nameUnderlined_) return;
-    nameUnderlined_ = underlined;
-    SendMessageA(lblName_, WM_SETFONT, reinterpret_cast<WPARAM>(underlined ? underlinedFont_.get() : font_.get()),
-                 FALSE);
-    // The label is transparent: the box's background must be drawn again beneath it.
-    RECT name = PlaceInParent(lblName_);
-    RedrawWindow(window_, &name, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
 
 void frmAbout::PaintLines() {
     ScopedPaint dc(window_);
@@ -184,22 +146,19 @@ void frmAbout::PaintLines() {
 LRESULT frmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-        case WM_CTLCOLORSTATIC: {
-            auto dc = reinterpret_cast<HDC>(wParam);
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, reinterpret_cast<HWND>(lParam) == lblName_ ? RGB(0, 0, 255) : GetSysColor(COLOR_BTNTEXT));
+        case WM_CTLCOLORSTATIC:
+            // The labels and the credit line leave the lines beneath them.
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
             return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-        }
         case WM_PAINT:
             PaintLines();
             return 0;
         case WM_MOUSEMOVE:
-            SetNameUnderlined(IsOverName(point));
+            PointerLeftLink(lnkName_);
             return 0;
         case WM_LBUTTONDOWN:
             SetCapture(window_);
             pressed_ = true;
-            pressedOnName_ = IsOverName(point);
             return 0;
         case WM_LBUTTONUP: {
             bool wasPressed = pressed_;
@@ -207,16 +166,12 @@ LRESULT frmAbout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (GetCapture() == window_) ReleaseCapture();
             RECT client;
             GetClientRect(window_, &client);
-            // A click is a press and a release on the same thing.
-            if (!wasPressed || !PtInRect(&client, point) || IsOverName(point) != pressedOnName_) return 0;
-            if (pressedOnName_)
-                OpenMailLink();
-            else
-                closed_ = true;
+            // A click is a press and a release on the same thing: the box, not the name.
+            if (wasPressed && PtInRect(&client, point) && !IsOnLink(lnkName_, point)) closed_ = true;
             return 0;
         }
         case WM_COMMAND:
-            // Enter or Space on the focused link opens it; Escape, and Enter elsewhere, close the box.
+            // The name opens the mail link; Escape, and Enter anywhere but on the name, close the box.
             if (LOWORD(wParam) == kAboutName)
                 OpenMailLink();
             else if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)

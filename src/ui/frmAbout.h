@@ -8,7 +8,6 @@
 void ShowAboutBox(HWND owner, int dpi = 0);
 
 // Control identifiers of the About box's labels.
-constexpr int kAboutName = 100;     // lblName
+constexpr int kAboutName = 100;     // lblInfo member 1 with lblName in it: one link line
 constexpr int kAboutVersion = 101;  // lblVersion
-constexpr int kAboutCreditEnd = 102;  // the credit line's words after lblName
 constexpr int kAboutInfo = 110;     // lblInfo member n has the identifier kAboutInfo + n

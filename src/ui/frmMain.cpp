@@ -2,12 +2,8 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
-#include <windowsx.h>
 
-#include <algorithm>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,17 +12,14 @@
 #include "database/DataFolder.h"
 #include "game/GameInstall.h"
 #include "operations/Apply.h"
-#include "platform/Errors.h"
 #include "platform/Host.h"
 #include "ui/AddCar.h"
 #include "ui/CarChoice.h"
 #include "ui/CellTips.h"
 #include "ui/CommandRunner.h"
 #include "ui/Form.h"
-#include "ui/HoverLink.h"
-#include "ui/KeyboardLink.h"
 #include "ui/Layout.h"
-#include "ui/MeasuredText.h"
+#include "ui/LinkLine.h"
 #include "ui/PackageHandOff.h"
 #include "ui/PackageQueue.h"
 #include "ui/SystemMenu.h"
@@ -41,6 +34,10 @@ namespace {
 constexpr char kClassName[] = "VantrellMain";
 constexpr char kWebAddress[] = "https://vantrell.example/cars/";
 constexpr char kWebName[] = "Vantrell Cars";
+// The help text reads on into the web site's name, the link.
+constexpr char kInfo[] =
+    "Select a placeholder then select a new car using the dropdown menu for it. Add more cars that you download by "
+    "using the Add Car button. To download more cars visit: Vantrell Cars";
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
@@ -51,8 +48,7 @@ constexpr TwipsRect kTitle{1920, 60, 3690, 285};
 constexpr TwipsRect kList{1920, 420, 4935, 2595};
 constexpr TwipsRect kInfoChoice{1920, 3180, 1485, 210};
 constexpr TwipsRect kCarChoice{3420, 3120, 3435, 330};
-constexpr TwipsRect kInfo{1920, 3540, 4890, 630};
-constexpr TwipsRect kLink{4920, 3960, 1365, 210};
+constexpr TwipsRect kInfoPlace{1920, 3540, 4890, 630};
 constexpr TwipsRect kRun{60, 4380, 1515, 375};
 constexpr TwipsRect kAddCar{1680, 4380, 1035, 375};
 constexpr TwipsRect kApply{4200, 4380, 1515, 375};
@@ -63,7 +59,6 @@ constexpr ListColumn kColumns[] = {{"Placeholder", 800}, {"Car Name", 1920}, {"A
 constexpr int kDropDownListTwips = 12 * 210;
 
 constexpr COLORREF kTitleColour = RGB(192, 0, 0);
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 // Posted to add the packages that waited, once nothing else runs.
 constexpr UINT kAddWaitingPackages = WM_APP + 1;
@@ -85,12 +80,11 @@ public:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    HWND AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText);
+    HWND AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, DWORD pointer);
     void AddRow(int placeholder);
     void ShowRowCar(int row, int car);
     int PlaceholderOfRow(int row) const;
     void CarChosen();
-    void PlaceLinkAfterInfoText();
     void OnCommand(int id, int code);
     bool OnSystemCommand(WPARAM command);
     void SetCommandsEnabled(bool enabled);
@@ -103,11 +97,10 @@ private:
 
     HWND lv_ = nullptr, cboCar_ = nullptr;
     HWND cmdRun_ = nullptr, cmdAddCar_ = nullptr, cmdApply_ = nullptr, cmdClose_ = nullptr;
-    HWND lblTitle_ = nullptr, lblInfo0_ = nullptr, lblInfo2_ = nullptr, lblOstrelLink_ = nullptr, imgLeft_ = nullptr;
-    Font titleFont_, textFont_, linkUnderlinedFont_;
+    HWND lblTitle_ = nullptr, lblInfo2_ = nullptr, lnkInfo_ = nullptr, imgLeft_ = nullptr;
+    Font titleFont_, textFont_;
     ScopedGdiObject<HBITMAP> picture_;
     CellTips cellTips_;
-    HoverLink link_;
     bool choicesOpen_ = false;  // the drop-down was enabled by a first row selection
     CommandRunner commands_;
     PackageQueue packages_;
@@ -128,7 +121,6 @@ void frmMain::Load() {
 
     titleFont_ = ArialFont(12, dpi_, true);
     textFont_ = ArialFont(8.25, dpi_);
-    linkUnderlinedFont_ = ArialFont(8.25, dpi_, false, true);
 
     // Created in focus order: the tab order follows it.
     lv_ = AddChild(WC_LISTVIEWA, "", WS_TABSTOP | WS_GROUP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, kList,
@@ -145,24 +137,13 @@ void frmMain::Load() {
                          textFont_.get());
     cmdClose_ = AddChild("BUTTON", "&Close", WS_TABSTOP | BS_PUSHBUTTON, kClose, kMainClose, textFont_.get());
 
-    // The picture and the labels take pointer moves themselves (SS_NOTIFY), so
-    // only the window's own background resets the link.
+    // The picture and the title take pointer moves themselves (SS_NOTIFY); over
+    // the window's background and the info texts the link loses its underline.
     imgLeft_ = AddChild("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kPicture, kMainPicture, nullptr);
-    lblTitle_ = AddLabel("Vantrell", kTitle, kMainTitle, titleFont_.get(), true);
-    lblInfo2_ = AddLabel("Car for Placeholder: ", kInfoChoice, kMainInfoChoice, textFont_.get(), true);
+    lblTitle_ = AddLabel("Vantrell", kTitle, kMainTitle, titleFont_.get(), SS_NOTIFY);
+    lblInfo2_ = AddLabel("Car for Placeholder: ", kInfoChoice, kMainInfoChoice, textFont_.get(), 0);
     KeepBoxesClearOfLabels({lblInfo2_}, {cboCar_});
-    lblInfo0_ = AddLabel(
-        "Select a placeholder then select a new car using the dropdown menu for it. Add more cars that you download "
-        "by using the Add Car button. To download more cars visit:",
-        kInfo, kMainInfo, textFont_.get(), false);
-    lblOstrelLink_ = AddLabel(kWebName, kLink, kMainLink, textFont_.get(), true);
-    // The link lies inside lblInfo0's box: above it, the pointer finds the
-    // link, and lblInfo0 draws around it, not over it.
-    SetWindowPos(lblOstrelLink_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowLongA(lblInfo0_, GWL_STYLE, GetWindowLongA(lblInfo0_, GWL_STYLE) | WS_CLIPSIBLINGS);
-    link_.Attach(lblOstrelLink_, textFont_.get(), linkUnderlinedFont_.get(), {lblInfo0_, lblInfo2_});
-    PlaceLinkAfterInfoText();
-    MakeKeyboardLink(lblOstrelLink_);
+    lnkInfo_ = AddLinkLine(kInfo, kWebName, kInfoPlace, kMainLink, textFont_.get());
 
     AddListColumns(lv_, kColumns, dpi_);
     cellTips_.Attach(window_, lv_);
@@ -175,25 +156,12 @@ void frmMain::Load() {
     ListenForPackages(window_, programFolder_);
 }
 
-HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, bool sizedToText) {
-    // A label sized to its text is one line of it.
-    DWORD wrapping = sizedToText ? SS_LEFTNOWORDWRAP : SS_LEFT;
-    HWND label = AddChild("STATIC", text, wrapping | SS_NOTIFY | SS_NOPREFIX, place, id, font);
-    PaintAsMeasured(label);
-    if (sizedToText) {
-        SIZE extent = LabelTextSize(label, 0);
-        SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+// A one-line label sized to its text; `pointer` is SS_NOTIFY for one that
+// takes the pointer's moves itself, 0 for one that lets them through to the window.
+HWND frmMain::AddLabel(const char* text, const TwipsRect& place, int id, HFONT font, DWORD pointer) {
+    HWND label = AddChild("STATIC", text, SS_LEFTNOWORDWRAP | SS_NOPREFIX | pointer, place, id, font);
+    FitLabelToText(label);
     return label;
-}
-
-// The link reads on from the help text's last line, or starts the next line
-// when it does not fit there.
-void frmMain::PlaceLinkAfterInfoText() {
-    RECT info = PlaceInParent(lblInfo0_), link = PlaceInParent(lblOstrelLink_);
-    POINT place = PlaceAfterText(lblInfo0_, lblOstrelLink_);
-    if (place.x + (link.right - link.left) > info.right) place = POINT{info.left, place.y + link.bottom - link.top};
-    SetWindowPos(lblOstrelLink_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The list redraws once, not after every row it is given.
@@ -301,7 +269,7 @@ void frmMain::SetCommandsEnabled(bool enabled) {
         EnableMenuItem(GetSystemMenu(window_, FALSE), entry, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     // The pointer shows that nothing can be dropped while a command runs.
     AcceptDroppedFiles(window_, enabled);
-    if (enabled) GiveKeptFocusBack();
+    if (enabled) TakeFocusBack();
 }
 
 // True when the window may go: pending changes were applied or dropped.
@@ -372,7 +340,6 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             auto label = reinterpret_cast<HWND>(lParam);
             SetBkMode(dc, TRANSPARENT);
             if (label == lblTitle_) SetTextColor(dc, kTitleColour);
-            if (label == lblOstrelLink_) SetTextColor(dc, kLinkColour);
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
         case WM_DRAWITEM: {
@@ -384,7 +351,7 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Paint();
             return 0;
         case WM_MOUSEMOVE:
-            link_.PointerOver(window_);
+            PointerLeftLink(lnkInfo_);
             return 0;
         case DM_GETDEFID:
             return FocusedButtonAsDefault({cmdRun_, cmdAddCar_, cmdApply_, cmdClose_});

@@ -27,9 +27,8 @@ enum MainControlId : int {
     kMainAddCar,      // cmdAddCar
     kMainApply,       // cmdApply
     kMainTitle,       // lblTitle
-    kMainInfo,        // lblInfo member 0
     kMainInfoChoice,  // lblInfo member 2
-    kMainLink,        // lblOstrelLink
+    kMainLink,        // lblInfo member 0 with lblOstrelLink in it: one link line
     kMainPicture,     // imgLeft
     kMainClose = IDCANCEL,
 };

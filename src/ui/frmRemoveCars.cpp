@@ -51,6 +51,7 @@ private:
     void FillList();
     int SelectedCar() const;
     void cmdRemove_Click();
+    void RemoveSelectedCarIfAgreed();
     void Close();
 };
 
@@ -114,7 +115,14 @@ int frmRemoveCars::SelectedCar() const {
     return static_cast<int>(ListRowData(lv_, static_cast<int>(row)));
 }
 
+// Whatever the messages on the way, a control has the keyboard when they have
+// gone; Remove, if it had it, is disabled after a removal, with no row selected.
 void frmRemoveCars::cmdRemove_Click() {
+    RemoveSelectedCarIfAgreed();
+    TakeFocusBack();
+}
+
+void frmRemoveCars::RemoveSelectedCarIfAgreed() {
     int car = SelectedCar();
     if (car == 0) return;
     const CarEntry& entry = gCars(car);

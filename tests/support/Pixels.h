@@ -23,9 +23,29 @@ private:
     std::vector<COLORREF> pixels_;
 };
 
+// How a control's text shows as painted against the system's own drawing
+// of it: its window text by DrawText in its font over the face colour, with
+// `format` (DT_LEFT, DT_CENTER) and, unless the control is
+// SS_LEFTNOWORDWRAP, wrapped in its width, nothing cut at its edges. Both
+// are read as text ink (IsTextInk) over `area` (its parent's client
+// coordinates): how many pixels the system's drawing inks, and at how many
+// of them the painted text differs.
+struct InkComparison {
+    int inkPixels = 0, differing = 0;
+};
+InkComparison CompareWithSystemDrawing(const ClientPixels& painted, HWND control, UINT format, const RECT& area);
+
+// True when the blue ink inside `area` has a row that is blue from its second
+// column to its last but one (a letter may stand out of the underline by a
+// pixel): an underline. Words with blanks between them make none.
+bool ShowsBlueUnderline(const ClientPixels& painted, const RECT& area);
+
 // Ink that is not the dialog face colour.
 bool IsInk(COLORREF colour);
 // Ink of blue link text: blue well above red and green.
 bool IsBlueInk(COLORREF colour);
 // Ink of black or grey text: not the face colour and not bluish.
 bool IsDarkInk(COLORREF colour);
+// Ink of black or blue text alike: red and green clearly below the face's.
+// Black and blue letters show in their red and green the same.
+bool IsTextInk(COLORREF colour);

@@ -13,6 +13,26 @@ void ClickButton(HWND dialog, int id) {
     SendMessageA(target, BM_CLICK, 0, 0);
 }
 
+HWND FoundAt(HWND window, POINT point) {
+    ClientToScreen(window, &point);
+    return WindowFromPoint(point);
+}
+
+HCURSOR PointerShapeAt(HWND window, POINT point) {
+    HWND found = FoundAt(window, point);
+    ClientToScreen(window, &point);
+    auto hit = SendMessageA(found, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+    SetCursor(nullptr);
+    SendMessageA(found, WM_SETCURSOR, reinterpret_cast<WPARAM>(found), MAKELPARAM(hit, WM_MOUSEMOVE));
+    return GetCursor();
+}
+
+void MovePointerTo(HWND window, POINT point) {
+    HWND found = FoundAt(window, point);
+    MapWindowPoints(window, found, &point, 1);
+    SendMessageA(found, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+}
+
 int InkPixels(HWND window, const RECT& box, COLORREF background) {
     HDC dc = GetDC(window);
     int count = 0;

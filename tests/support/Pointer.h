@@ -8,6 +8,15 @@
 // share the display.
 void ClickButton(HWND dialog, int id);
 
+// What the pointer finds at a point of a window's client area: the window a
+// mouse message there goes to (WindowFromPoint, which asks WM_NCHITTEST).
+HWND FoundAt(HWND window, POINT point);
+// The shape the pointer takes at that point: what the window it finds sets
+// in answer to WM_SETCURSOR with its own hit-test code.
+HCURSOR PointerShapeAt(HWND window, POINT point);
+// A pointer move at that point, sent to the window the pointer finds there.
+void MovePointerTo(HWND window, POINT point);
+
 // The number of pixels inside `box` (client coordinates of `window`) that the
 // screen shows in another colour than `background`: the ink of what is drawn there.
 int InkPixels(HWND window, const RECT& box, COLORREF background);

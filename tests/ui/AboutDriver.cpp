@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "support/OwnWindows.h"
+#include "support/Pixels.h"
+#include "ui/frmAbout.h"
 
 namespace {
 
@@ -58,22 +60,46 @@ LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 
 HWND FindAboutBox() { return OwnWindowWithCaption("About..."); }
 
-POINT InsideLabel(HWND box, int id) {
+RECT LabelPlace(HWND box, int id) {
     RECT label;
     GetWindowRect(GetDlgItem(box, id), &label);
     MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
+    return label;
+}
+
+POINT InsideLabel(HWND box, int id) {
+    RECT label = LabelPlace(box, id);
     return POINT{label.left + 3, (label.top + label.bottom) / 2};
 }
 
-void PostClick(HWND box, POINT point) {
-    PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
-    PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+POINT AtLabelEnd(HWND box, int id) {
+    RECT label = LabelPlace(box, id);
+    return POINT{label.right - 3, (label.top + label.bottom) / 2};
 }
 
-void PostMouseMove(HWND box, POINT point) { PostMessageA(box, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y)); }
+POINT OnTheName(HWND box) {
+    SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT name = ClientPixels(box).InkBox(LabelPlace(box, kAboutName), IsBlueInk);
+    return POINT{(name.left + name.right) / 2, (name.top + name.bottom) / 2};
+}
 
-bool IsUnderlined(HWND label) {
-    LOGFONTA font{};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return font.lfUnderline;
+namespace {
+
+HWND WindowUnder(HWND box, POINT point) {
+    SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ClientToScreen(box, &point);
+    return WindowFromPoint(point);
+}
+
+}  // namespace
+
+void PostMouse(HWND box, UINT message, POINT point) {
+    HWND target = GetCapture() ? GetCapture() : WindowUnder(box, point);
+    MapWindowPoints(box, target, &point, 1);
+    PostMessageA(target, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(point.x, point.y));
+}
+
+void PostClick(HWND box, POINT point) {
+    PostMouse(box, WM_LBUTTONDOWN, point);
+    PostMouse(box, WM_LBUTTONUP, point);
 }

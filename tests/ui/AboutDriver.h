@@ -50,10 +50,17 @@ private:
 HWND FindAboutBox();
 // Client coordinates of the box, a few pixels inside the given label.
 POINT InsideLabel(HWND box, int id);
-// Posts a press and a release of the left button at the point.
+// Client coordinates of the box, a few pixels before the end of the given label.
+POINT AtLabelEnd(HWND box, int id);
+// Client coordinates of the box at the centre of the author's name as painted (its blue ink).
+POINT OnTheName(HWND box);
+// A pointer move, a press or a release of the left button at a point of the
+// box, as the mouse gives it: posted to the window that has captured the
+// mouse, else to the window the pointer finds there. The box goes on top
+// first: other test programs share the display. A click is a press and a
+// release at one point.
+void PostMouse(HWND box, UINT message, POINT point);
 void PostClick(HWND box, POINT point);
-void PostMouseMove(HWND box, POINT point);
-bool IsUnderlined(HWND label);
 
 // A host whose shell fails, for the failure paths.
 class FailingShellHost : public FakeHost {

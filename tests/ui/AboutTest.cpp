@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "support/FakeHost.h"
 #include "support/Pixels.h"
+#include "support/Pointer.h"
 #include "support/Texts.h"
 #include "ui/AboutDriver.h"
 #include "ui/Layout.h"
@@ -57,7 +58,7 @@ TEST_P(AboutBoxDpiTest, IsModalOverItsOwnerAndLaidOutInTwips) {
         EXPECT_NEAR(font.lfHeight, -8.25 * dpi / 72, 0.5);
 
         // The one-line labels fit inside the box.
-        for (int id : {kAboutName, kAboutCreditEnd, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
+        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 5}) {
             RECT label;
             GetWindowRect(GetDlgItem(box, id), &label);
             MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
@@ -70,48 +71,86 @@ TEST_P(AboutBoxDpiTest, IsModalOverItsOwnerAndLaidOutInTwips) {
     EXPECT_TRUE(IsWindowEnabled(owner.get()));
 }
 
-// Moves the pointer to a point of the box's client area, as the mouse would:
-// to the window found there, which must be the box (its labels let the mouse through).
-void PointAt(HWND box, POINT point) {
-    POINT screen = point;
-    ClientToScreen(box, &screen);
-    EXPECT_EQ(WindowFromPoint(screen), box) << "at " << point.x << "," << point.y;
-    PostMouseMove(box, point);
-}
-
-// "Programmed by <name> for Vantrell." as painted: the blue name's ink stands
-// as far from the words before it as from the words after it, about a blank,
-// and the pointer finds the name (it underlines) from its first ink to its last.
+// "Programmed by <name> for Vantrell." as painted: the name is pure blue and
+// not underlined; its ink stands as far from the words before it as from the
+// words after it, about a blank; the pointer finds the link from the name's
+// first ink to its last, and the box (which a click closes) on the words
+// around it, with the arrow's shape on all of them.
 TEST_P(AboutBoxDpiTest, TheCreditLineHasEvenGapsAsPainted) {
     int dpi = GetParam();
-    RECT start{}, name{}, end{};
+    RECT start{}, name{}, end{}, pureBlue{};
     int blank = 0;
-    std::vector<bool> underlined;
-    auto pointAtName = [&](HWND box, int x) { PointAt(box, POINT{x, (name.top + name.bottom) / 2}); };
-    auto readUnderline = [&](HWND box) { underlined.push_back(IsUnderlined(GetDlgItem(box, kAboutName))); };
+    bool underlined = true;
+    std::vector<HWND> found;
+    std::vector<HCURSOR> shapes;
+    HWND link = nullptr, aboutBox = nullptr;
     owner.Script({[&](HWND box) {
-                      SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-                      HWND credit = GetDlgItem(box, kAboutInfo + 1);
-                      blank = TextExtent(credit, reinterpret_cast<HFONT>(SendMessageA(credit, WM_GETFONT, 0, 0)), " ")
-                                  .cx;
-                      ClientPixels pixels(box);
-                      RECT line = PlaceInParent(credit);
-                      name = pixels.InkBox(RECT{0, line.top, pixels.Width(), line.bottom}, IsBlueInk);
-                      start = pixels.InkBox(RECT{0, line.top, name.left, line.bottom}, IsDarkInk);
-                      end = pixels.InkBox(RECT{name.right, line.top, pixels.Width(), line.bottom}, IsDarkInk);
-                  },
-                  [&](HWND box) { pointAtName(box, name.left); }, readUnderline,
-                  [&](HWND box) { PointAt(box, ClientPointOfTwips(60, 4650, dpi)); }, readUnderline,
-                  [&](HWND box) { pointAtName(box, name.right - 1); }, readUnderline});
+        SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        aboutBox = box;
+        link = GetDlgItem(box, kAboutName);
+        blank = TextExtent(link, reinterpret_cast<HFONT>(SendMessageA(link, WM_GETFONT, 0, 0)), " ").cx;
+        ClientPixels pixels(box);
+        RECT line = PlaceInParent(link);
+        name = pixels.InkBox(line, IsBlueInk);
+        pureBlue = pixels.InkBox(line, [](COLORREF colour) { return colour == RGB(0, 0, 255); });
+        underlined = ShowsBlueUnderline(pixels, line);
+        start = pixels.InkBox(RECT{line.left, line.top, name.left, line.bottom}, IsDarkInk);
+        end = pixels.InkBox(RECT{name.right, line.top, line.right, line.bottom}, IsDarkInk);
+        int middle = (name.top + name.bottom) / 2;
+        for (POINT at : {POINT{name.left, middle}, POINT{name.right - 1, middle}, POINT{start.left + 1, middle},
+                         POINT{end.right - 2, middle}}) {
+            found.push_back(FoundAt(box, at));
+            shapes.push_back(PointerShapeAt(box, at));
+        }
+    }});
     ShowAboutBox(owner.get(), dpi);
-    EXPECT_EQ(underlined, (std::vector<bool>{true, false, true})) << "at " << dpi << " DPI";
     ASSERT_LT(name.left, name.right) << "no blue name painted";
+    EXPECT_LT(pureBlue.left, pureBlue.right) << "the name is not pure blue";
+    EXPECT_FALSE(underlined) << "at " << dpi << " DPI";
+    EXPECT_EQ(found, (std::vector<HWND>{link, link, aboutBox, aboutBox})) << "at " << dpi << " DPI";
+    EXPECT_THAT(shapes, testing::Each(LoadCursor(nullptr, IDC_ARROW)));
     int before = name.left - start.right, after = end.left - name.right;
     int slack = 1 + dpi / 96;  // the letters' own side bearings
     EXPECT_GT(before, 0);
     EXPECT_GT(after, 0);
     EXPECT_NEAR(before, after, slack) << "ink gaps " << before << " and " << after << " px at " << dpi << " DPI";
     EXPECT_LE(std::max(before, after), blank + slack);
+}
+
+// The texts as the system draws them, on the face colour: every label, and
+// the credit line with its blue name, shows exactly that, so no letter is
+// moved apart from its neighbours ("EA G AMES", "Programm ed") and none is cut
+// off at the label's edge (a line of text beyond the label's box would show
+// in the reference and not on screen).
+TEST_P(AboutBoxDpiTest, TheTextsAreDrawnWholeAsTheSystemDrawsThem) {
+    int dpi = GetParam();
+    struct Label {
+        int id;
+        UINT format;
+        InkComparison ink = {};
+    };
+    std::vector<Label> labels = {{kAboutInfo + 0, DT_LEFT},   {kAboutName, DT_LEFT},       {kAboutVersion, DT_LEFT},
+                                 {kAboutInfo + 5, DT_LEFT},   {kAboutInfo + 4, DT_CENTER}, {kAboutInfo + 2, DT_CENTER},
+                                 {kAboutInfo + 3, DT_CENTER}};
+    owner.Script({[&](HWND box) {
+        SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ClientPixels pixels(box);
+        for (Label& label : labels) {
+            HWND control = GetDlgItem(box, label.id);
+            RECT place = PlaceInParent(control);
+            // Room beyond the label for what it would cut off; the lower line is not text.
+            RECT compared{place.left, place.top, std::min(place.right + 40, static_cast<LONG>(pixels.Width())),
+                          std::min(place.bottom + 40, static_cast<LONG>(TwipsToPixels(4500, dpi)))};
+            if (label.id != kAboutInfo + 3) compared.bottom = place.bottom;
+            label.ink = CompareWithSystemDrawing(pixels, control, label.format, compared);
+        }
+    }});
+    ShowAboutBox(owner.get(), dpi);
+    for (const Label& label : labels) {
+        EXPECT_GT(label.ink.inkPixels, 0) << label.id;
+        EXPECT_EQ(label.ink.differing, 0) << label.id << " at " << dpi << " DPI, of " << label.ink.inkPixels
+                                          << " ink pixels";
+    }
 }
 
 // The wrapped notices show every letter: no ink reaches the edge of its label,
@@ -157,11 +196,12 @@ TEST_P(AboutBoxDpiTest, TheNoticesAreNotClipped) {
 
 INSTANTIATE_TEST_SUITE_P(Dpi, AboutBoxDpiTest, testing::Values(96, 120, 144, 192));
 
-TEST_F(AboutBoxTest, LabelsAreTransparentArialAndTheNameIsBlue) {
+// The labels leave what lies beneath them (the lower line crosses the disclaimer's box).
+TEST_F(AboutBoxTest, LabelsAreTransparentAndArial) {
     owner.Script({[&](HWND box) {
         HDC dc = CreateCompatibleDC(nullptr);
-        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 2, kAboutInfo + 3,
-                       kAboutInfo + 4, kAboutInfo + 5}) {
+        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 2, kAboutInfo + 3, kAboutInfo + 4,
+                       kAboutInfo + 5}) {
             HWND label = GetDlgItem(box, id);
             ASSERT_NE(label, nullptr) << id;
             SetBkMode(dc, OPAQUE);
@@ -169,7 +209,6 @@ TEST_F(AboutBoxTest, LabelsAreTransparentArialAndTheNameIsBlue) {
                 SendMessageA(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)));
             EXPECT_EQ(GetBkMode(dc), TRANSPARENT) << id;
             EXPECT_EQ(brush, GetStockObject(NULL_BRUSH)) << id;
-            EXPECT_EQ(GetTextColor(dc) == RGB(0, 0, 255), id == kAboutName) << id;
             LOGFONTA font{};
             GetObjectA(reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)), sizeof font, &font);
             EXPECT_STREQ(font.lfFaceName, "Arial") << id;
@@ -184,8 +223,7 @@ TEST_F(AboutBoxTest, TextsNameTheProgramItsMakerAndZlib) {
     std::string name, credit, rights, acknowledgement, trademarks, disclaimer;
     owner.Script({[&](HWND box) {
         name = TextOf(GetDlgItem(box, kAboutInfo + 0));
-        credit = TextOf(GetDlgItem(box, kAboutInfo + 1)) + " " + TextOf(GetDlgItem(box, kAboutName)) + " " +
-                 TextOf(GetDlgItem(box, kAboutCreditEnd));
+        credit = TextOf(GetDlgItem(box, kAboutName));
         rights = TextOf(GetDlgItem(box, kAboutInfo + 5));
         acknowledgement = TextOf(GetDlgItem(box, kAboutInfo + 4));
         trademarks = TextOf(GetDlgItem(box, kAboutInfo + 2));
@@ -207,7 +245,7 @@ TEST_F(AboutBoxTest, TheOneLineLabelsFitInsideTheBox) {
     owner.Script({[&](HWND box) {
         RECT client;
         GetClientRect(box, &client);
-        for (int id : {kAboutName, kAboutCreditEnd, kAboutVersion, kAboutInfo + 0, kAboutInfo + 1, kAboutInfo + 5}) {
+        for (int id : {kAboutName, kAboutVersion, kAboutInfo + 0, kAboutInfo + 5}) {
             RECT label;
             GetWindowRect(GetDlgItem(box, id), &label);
             MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&label), 2);
@@ -255,7 +293,7 @@ TEST_P(AboutBoxKeyTest, KeysCloseTheBoxOrOpenTheLink) {
     owner.Script(std::move(script));
     ShowAboutBox(owner.get());
     EXPECT_EQ(owner.boxLeftOpen, !c.closes);
-    EXPECT_EQ(host.shellCalls.size(), c.mails ? 1u : 0u);
+    ASSERT_EQ(host.shellCalls.size(), c.mails ? 1u : 0u);
     if (c.mails) EXPECT_EQ(host.shellCalls[0].target, kMailLink);
     if (std::find(c.keys.begin(), c.keys.end(), VK_TAB) != c.keys.end()) EXPECT_EQ(focusAfterTab, name);
 }
@@ -292,14 +330,14 @@ TEST_P(AboutBoxClickTest, OnlyTheNameKeepsTheBoxOpenAndOpensTheMailLink) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, AboutBoxClickTest,
-    testing::Values(ClickCase{"Name", [](HWND box) { return InsideLabel(box, kAboutName); }, false},
+    testing::Values(ClickCase{"Name", OnTheName, false},
                     ClickCase{"Background", [](HWND) { return ClientPointOfTwips(60, 4650); }, true},
                     ClickCase{"Line1", [](HWND) { return ClientPointOfTwips(2000, 1380); }, true},
                     ClickCase{"Line2", [](HWND) { return ClientPointOfTwips(2000, 4500); }, true},
                     ClickCase{"Version", [](HWND box) { return InsideLabel(box, kAboutVersion); }, true},
                     ClickCase{"Title", [](HWND box) { return InsideLabel(box, kAboutInfo + 0); }, true},
-                    ClickCase{"CreditLine", [](HWND box) { return InsideLabel(box, kAboutInfo + 1); }, true},
-                    ClickCase{"CreditLineEnd", [](HWND box) { return InsideLabel(box, kAboutCreditEnd); }, true},
+                    ClickCase{"CreditLine", [](HWND box) { return InsideLabel(box, kAboutName); }, true},
+                    ClickCase{"CreditLineEnd", [](HWND box) { return AtLabelEnd(box, kAboutName); }, true},
                     ClickCase{"Trademarks", [](HWND box) { return InsideLabel(box, kAboutInfo + 2); }, true},
                     ClickCase{"Disclaimer", [](HWND box) { return InsideLabel(box, kAboutInfo + 3); }, true},
                     ClickCase{"Acknowledgement", [](HWND box) { return InsideLabel(box, kAboutInfo + 4); }, true},
@@ -307,48 +345,69 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AboutBoxTest, ThePressAndTheReleaseMustMeetOnTheSameThing) {
+    POINT name{}, version{};
     owner.Script({[&](HWND box) {
-                      POINT name = InsideLabel(box, kAboutName), version = InsideLabel(box, kAboutVersion);
-                      PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(name.x, name.y));
-                      PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(version.x, version.y));
-                      PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(version.x, version.y));
-                      PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(name.x, name.y));
+                      name = OnTheName(box);
+                      version = InsideLabel(box, kAboutVersion);
+                      PostMouse(box, WM_LBUTTONDOWN, name);
                   },
-                  [&](HWND box) { EXPECT_NE(box, nullptr); }});
+                  [&](HWND box) { PostMouse(box, WM_LBUTTONUP, version); },
+                  [&](HWND box) { PostMouse(box, WM_LBUTTONDOWN, version); },
+                  [&](HWND box) { PostMouse(box, WM_LBUTTONUP, name); }, [&](HWND box) { EXPECT_NE(box, nullptr); }});
     ShowAboutBox(owner.get());
     EXPECT_TRUE(owner.boxLeftOpen);
     EXPECT_TRUE(host.shellCalls.empty());
 }
 
+// A point on the ink of the credit line's words after the name.
+POINT OnTheCreditEnd(HWND box) {
+    RECT line = PlaceInParent(GetDlgItem(box, kAboutName));
+    ClientPixels pixels(box);
+    RECT name = pixels.InkBox(line, IsBlueInk);
+    RECT words = pixels.InkBox(RECT{name.right, line.top, line.right, line.bottom}, IsDarkInk);
+    return POINT{(words.left + words.right) / 2, (words.top + words.bottom) / 2};
+}
+
+// The name shows underlined while the pointer is over it, until the pointer
+// moves over the box: its background, its labels, the credit line's other words.
 TEST_F(AboutBoxTest, TheNameIsUnderlinedOnlyWhileThePointerIsOverIt) {
     struct Move {
-        int id;  // 0: the background
+        POINT (*where)(HWND box);
         bool underlined;
     };
-    const Move moves[] = {{kAboutName, true},     {kAboutVersion, false}, {kAboutName, true},
-                          {kAboutInfo + 1, false}, {kAboutName, true},     {kAboutCreditEnd, false},
-                          {kAboutName, true},     {kAboutInfo + 3, false},
-                          {kAboutName, true},     {0, false},             {kAboutName, true}};
+    const Move moves[] = {
+        {OnTheName, true},
+        {[](HWND box) { return InsideLabel(box, kAboutVersion); }, false},
+        {OnTheName, true},
+        {[](HWND box) { return InsideLabel(box, kAboutName); }, false},  // "Programmed by"
+        {OnTheName, true},
+        {OnTheCreditEnd, false},
+        {OnTheName, true},
+        {[](HWND box) { return InsideLabel(box, kAboutInfo + 3); }, false},
+        {OnTheName, true},
+        {[](HWND) { return ClientPointOfTwips(60, 4650); }, false},  // the background
+        {OnTheName, true},
+    };
+    auto readUnderline = [](HWND box) {
+        RECT line = PlaceInParent(GetDlgItem(box, kAboutName));
+        line.bottom += line.bottom - line.top;  // an underline may lie below the letters' box
+        return ShowsBlueUnderline(ClientPixels(box), line);
+    };
     std::vector<std::function<void(HWND)>> script;
-    script.push_back([](HWND box) { EXPECT_FALSE(IsUnderlined(GetDlgItem(box, kAboutName))); });
-    for (const Move& move : moves) {
-        script.push_back([move](HWND box) {
-            PostMouseMove(box, move.id ? InsideLabel(box, move.id) : ClientPointOfTwips(60, 4650));
-        });
-        script.push_back([move](HWND box) {
-            EXPECT_EQ(IsUnderlined(GetDlgItem(box, kAboutName)), move.underlined) << "after moving onto " << move.id;
-        });
+    script.push_back([&](HWND box) { EXPECT_FALSE(readUnderline(box)) << "at first"; });
+    for (std::size_t at = 0; at < std::size(moves); ++at) {
+        script.push_back([&, at](HWND box) { PostMouse(box, WM_MOUSEMOVE, moves[at].where(box)); });
+        script.push_back([&, at](HWND box) { EXPECT_EQ(readUnderline(box), moves[at].underlined) << "move " << at; });
     }
     owner.Script(std::move(script));
     ShowAboutBox(owner.get());
     EXPECT_TRUE(owner.boxLeftOpen);
 }
 
-
 TEST(AboutBoxFailure, LeavesThroughTheCallerAfterTheBoxHasClosed) {
     FailingShellHost host;
     TestWindow owner;
-    owner.Script({[](HWND box) { PostClick(box, InsideLabel(box, kAboutName)); }});
+    owner.Script({[](HWND box) { PostClick(box, OnTheName(box)); }});
     EXPECT_THROW(ShowAboutBox(owner.get()), std::runtime_error);
     EXPECT_EQ(FindAboutBox(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(owner.get()));

@@ -13,6 +13,7 @@
 #include "support/FakeHost.h"
 #include "support/OwnWindows.h"
 #include "support/Pixels.h"
+#include "support/Pointer.h"
 #include "support/SampleGame.h"
 #include "support/Texts.h"
 #include "support/WindowRefusal.h"
@@ -104,17 +105,6 @@ LOGFONTA FontOf(HWND control) {
     LOGFONTA font{};
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font, &font);
     return font;
-}
-
-// How many pixels inside `box` of the window's client area show `colour`.
-int PixelsOfColour(HWND window, const RECT& box, COLORREF colour) {
-    HDC dc = GetDC(window);
-    int count = 0;
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x)
-            if (GetPixel(dc, x, y) == colour) ++count;
-    ReleaseDC(window, dc);
-    return count;
 }
 
 bool QuitPosted() {
@@ -246,7 +236,7 @@ TEST_P(MainWindowDpiTest, LaidOutInTwips) {
         RECT box;
     } places[] = {
         {kMainPicture, TwipsBox(0, 0, 1830, 4260, dpi)},       {kMainList, TwipsBox(1920, 420, 4935, 2595, dpi)},
-        {kMainInfo, TwipsBox(1920, 3540, 4890, 630, dpi)},     {kMainRun, TwipsBox(60, 4380, 1515, 375, dpi)},
+        {kMainLink, TwipsBox(1920, 3540, 4890, 630, dpi)},     {kMainRun, TwipsBox(60, 4380, 1515, 375, dpi)},
         {kMainAddCar, TwipsBox(1680, 4380, 1035, 375, dpi)},   {kMainApply, TwipsBox(4200, 4380, 1515, 375, dpi)},
         {kMainClose, TwipsBox(5820, 4380, 1035, 375, dpi)},
     };
@@ -255,17 +245,13 @@ TEST_P(MainWindowDpiTest, LaidOutInTwips) {
         EXPECT_TRUE(EqualRect(&box, &place.box)) << "control " << place.id << " at " << box.left << "," << box.top
                                                  << " to " << box.right << "," << box.bottom;
     }
-    // The link follows the help text (see TheLinkFollowsTheHelpTextsLastLineAsPainted), inside the window.
-    RECT link = PlaceInWindow(Control(kMainLink));
-    EXPECT_LE(link.right, client.right);
-    EXPECT_LE(link.bottom, MulDiv(4260, dpi, 1440));
     // The drop-down moves right only when its label would touch it; its right edge stays.
     RECT choice = PlaceInWindow(Control(kMainCarChoice));
     EXPECT_GE(choice.left, MulDiv(3420, dpi, 1440));
     EXPECT_EQ(choice.top, MulDiv(3120, dpi, 1440));
     EXPECT_EQ(choice.right, MulDiv(3420, dpi, 1440) + MulDiv(3435, dpi, 1440));
 
-    LOGFONTA title = FontOf(Control(kMainTitle)), text = FontOf(Control(kMainInfo));
+    LOGFONTA title = FontOf(Control(kMainTitle)), text = FontOf(Control(kMainLink));
     EXPECT_STREQ(title.lfFaceName, "Arial");
     EXPECT_EQ(title.lfHeight, -MulDiv(12, dpi, 72));
     EXPECT_EQ(title.lfWeight, FW_BOLD);
@@ -276,18 +262,19 @@ TEST_P(MainWindowDpiTest, LaidOutInTwips) {
 
 // The web link reads on from the help text as painted: its blue ink stands
 // on the text's last line, about a blank after the text's last ink ("visit:"),
-// no ink of the text lies under it, and the pointer finds the link on its ink.
+// no ink of the text lies under it, and the pointer finds the link on its ink
+// and the window, not the link, on the help text.
 TEST_P(MainWindowDpiTest, TheLinkFollowsTheHelpTextsLastLineAsPainted) {
     int dpi = GetParam();
     ClientPixels pixels = PaintedMainWindow(dpi);
-    RECT info = PlaceInWindow(Control(kMainInfo)), link = PlaceInWindow(Control(kMainLink));
+    RECT info = PlaceInWindow(Control(kMainLink));
     // Blue ink anywhere from the help text down to the buttons' line.
     RECT linkInk = pixels.InkBox(RECT{info.left, info.top, pixels.Width(), MulDiv(4260, dpi, 1440)}, IsBlueInk);
     ASSERT_LT(linkInk.left, linkInk.right) << "no blue link painted";
     // The text's ink in the rows of the link's ink, left of the link.
     RECT textInk = pixels.InkBox(RECT{info.left, linkInk.top, linkInk.left, linkInk.bottom}, IsDarkInk);
     ASSERT_LT(textInk.left, textInk.right) << "the link is not on a line of the text";
-    int blank = TextExtent(Control(kMainInfo), textFont(Control(kMainInfo)), " ").cx;
+    int blank = TextExtent(Control(kMainLink), textFont(Control(kMainLink)), " ").cx;
     int gap = linkInk.left - textInk.right, slack = 1 + dpi / 96;
     EXPECT_GT(gap, 0) << "the link touches the text at " << dpi << " DPI";
     EXPECT_LE(gap, blank + slack) << "at " << dpi << " DPI";
@@ -296,11 +283,27 @@ TEST_P(MainWindowDpiTest, TheLinkFollowsTheHelpTextsLastLineAsPainted) {
     // Nothing of the text lies under the link, nor on a line below it.
     RECT under = pixels.InkBox(linkInk, IsDarkInk);
     EXPECT_EQ(under.left, under.right) << "text ink under the link at " << dpi << " DPI";
-    RECT below = pixels.InkBox(RECT{info.left, link.bottom, info.right, MulDiv(4260, dpi, 1440)}, IsDarkInk);
+    RECT below = pixels.InkBox(RECT{info.left, linkInk.bottom, info.right, MulDiv(4260, dpi, 1440)}, IsDarkInk);
     EXPECT_EQ(below.left, below.right) << "text below the link's line at " << dpi << " DPI";
     for (POINT ink : {POINT{linkInk.left, linkInk.top}, POINT{linkInk.right - 1, linkInk.bottom - 1}}) {
         ClientToScreen(MainWindowHandle(), &ink);
         EXPECT_EQ(WindowFromPoint(ink), Control(kMainLink)) << "at " << dpi << " DPI";
+    }
+    POINT text{textInk.right - 2, (textInk.top + textInk.bottom) / 2};
+    ClientToScreen(MainWindowHandle(), &text);
+    EXPECT_EQ(WindowFromPoint(text), MainWindowHandle()) << "at " << dpi << " DPI";
+}
+
+// The help text with its link, and the drop-down's label, show as the system
+// draws their texts: no word is split by a gap of its own ("trademark s"),
+// and the blanks around the link are the font's.
+TEST_P(MainWindowDpiTest, TheTextsAreDrawnAsTheSystemDrawsThem) {
+    int dpi = GetParam();
+    ClientPixels pixels = PaintedMainWindow(dpi);
+    for (int id : {kMainLink, kMainInfoChoice}) {
+        InkComparison ink = CompareWithSystemDrawing(pixels, Control(id), DT_LEFT, PlaceInWindow(Control(id)));
+        EXPECT_GT(ink.inkPixels, 0) << id;
+        EXPECT_EQ(ink.differing, 0) << id << " at " << dpi << " DPI, of " << ink.inkPixels << " ink pixels";
     }
 }
 
@@ -390,9 +393,25 @@ TEST_F(MainWindowTest, TheLinkIsReachedAndOpenedByKeyboard) {
     RunWindowStage(96);
     SetForegroundWindow(MainWindowHandle());
     SetFocus(Control(kMainClose));
+    RECT help = PlaceInWindow(Control(kMainLink));
+    ClientPixels unfocused(MainWindowHandle());
     MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
     DispatchEvent(tab);
     EXPECT_EQ(GetFocus(), Control(kMainLink));
+    // A dotted focus rectangle around the link, and nothing else, shows.
+    ClientPixels focused(MainWindowHandle());
+    RECT name = unfocused.InkBox(help, IsBlueInk);
+    int changes = 0, firstChanged = help.right, lastChanged = help.left;
+    for (int y = help.top; y < help.bottom; ++y)
+        for (int x = help.left; x < help.right; ++x) {
+            if (focused.At(x, y) == unfocused.At(x, y)) continue;
+            ++changes;
+            firstChanged = std::min(firstChanged, x);
+            lastChanged = std::max(lastChanged, x);
+        }
+    EXPECT_GE(changes, name.right - name.left) << "no focus rectangle";
+    EXPECT_GE(firstChanged, name.left - 3);
+    EXPECT_LE(lastChanged, name.right + 2);
     for (WPARAM key : {VK_RETURN, VK_SPACE}) {
         MSG press{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
         DispatchEvent(press);
@@ -427,11 +446,13 @@ TEST_F(MainWindowTest, AControlHasTheFocusAfterTheAboutBox) {
     SetForegroundWindow(MainWindowHandle());
     UINT_PTR timer = SetTimer(nullptr, 0, 10, ClickAboutBoxAway);
     ShowAboutBox(MainWindowHandle());  // as the first start shows it
+    EXPECT_EQ(GetFocus(), Control(kMainList)) << "at once, not with a late activation";
     LetEventsArrive();
     EXPECT_EQ(GetFocus(), Control(kMainList));
 
     SetFocus(Control(kMainApply));
     SendMessageA(MainWindowHandle(), WM_SYSCOMMAND, kAboutCommand, 0);
+    EXPECT_EQ(GetFocus(), Control(kMainApply)) << "at once, not with a late activation";
     LetEventsArrive();
     KillTimer(nullptr, timer);
     EXPECT_EQ(GetFocus(), Control(kMainApply));
@@ -448,7 +469,7 @@ void CALLBACK NoteOwnerThenClickAboutBoxAway(HWND, UINT, UINT_PTR, DWORD) {
 
 void CALLBACK ClickTheAuthorsName(HWND, UINT, UINT_PTR, DWORD) {
     HWND box = OwnWindowWithCaption("About...");
-    if (box && IsWindowVisible(box)) PostClick(box, InsideLabel(box, kAboutName));
+    if (box && IsWindowVisible(box)) PostClick(box, OnTheName(box));
 }
 
 // The About entry of the window menu shows the box over the window, which
@@ -594,52 +615,78 @@ TEST_F(MainWindowTest, AddedCarIsOfferedOnceTheDropDownIsInUse) {
     EXPECT_EQ(ChosenCar(), 2);
 }
 
-TEST_F(MainWindowTest, LinkIsUnderlinedUnderThePointerAndOpensTheSite) {
-    RunWindowStage(96);
+// The web site's name in the help text is drawn pure blue, not underlined,
+// and the pointer keeps its arrow over it; a click where the pointer finds it
+// opens the site, and one on the help text opens nothing.
+TEST_F(MainWindowTest, TheLinkOpensTheSiteWhereItIsDrawn) {
+    ClientPixels pixels = PaintedMainWindow(96);
     HWND link = Control(kMainLink);
-    EXPECT_FALSE(FontOf(link).lfUnderline);
-    EXPECT_EQ(TextOf(link), "Vantrell Cars");
-    // Where the pointer moves, and whether the link is underlined afterwards.
-    std::pair<HWND, bool> moves[] = {
-        {link, true},          {Control(kMainList), true},  {Control(kMainRun), true},
-        {Control(kMainTitle), true}, {MainWindowHandle(), false},  {link, true},
-        {Control(kMainInfo), false}, {link, true},          {Control(kMainInfoChoice), false},
-    };
-    for (const auto& [over, underlined] : moves) {
-        SendMessageA(over, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-        EXPECT_EQ(static_cast<bool>(FontOf(link).lfUnderline), underlined) << "over control " << GetDlgCtrlID(over);
-    }
+    EXPECT_THAT(TextOf(link), testing::EndsWith("To download more cars visit: Vantrell Cars"));
+    RECT place = PlaceInWindow(link);
+    RECT name = pixels.InkBox(place, IsBlueInk), words = pixels.InkBox(place, IsDarkInk);
+    ASSERT_LT(name.left, name.right) << "no blue link painted";
+    RECT pureBlue = pixels.InkBox(place, [](COLORREF colour) { return colour == RGB(0, 0, 255); });
+    EXPECT_LT(pureBlue.left, pureBlue.right) << "the link is not pure blue";
+    EXPECT_FALSE(ShowsBlueUnderline(pixels, place));
+    POINT onName{(name.left + name.right) / 2, (name.top + name.bottom) / 2}, onWords{words.left + 2, words.top + 3};
+    EXPECT_EQ(PointerShapeAt(MainWindowHandle(), onName), LoadCursor(nullptr, IDC_ARROW));
 
-    SendMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    SendMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    // The pointer's messages go to what it finds there.
+    for (POINT at : {onWords, onName}) {
+        HWND found = FoundAt(MainWindowHandle(), at);
+        MapWindowPoints(MainWindowHandle(), found, &at, 1);
+        SendMessageA(found, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageA(found, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
     ASSERT_EQ(host.shellCalls.size(), 1u);
     EXPECT_EQ(host.shellCalls[0].target, "https://vantrell.example/cars/");
     EXPECT_EQ(host.shellCalls[0].workingFolder, "");
 }
 
-// The pointer finds the link where the link is drawn, and its blue text shows.
-TEST_F(MainWindowTest, TheLinkIsWhatThePointerFindsAtItsCentreAndItIsPainted) {
+// The link shows underlined once the pointer is over it, and stays so over
+// the other controls, until the pointer moves over the window's background
+// or an info text: the help text's own words, or the drop-down's label.
+TEST_F(MainWindowTest, TheLinkIsUnderlinedUnderThePointer) {
+    ClientPixels painted = PaintedMainWindow(96);
+    RECT help = PlaceInWindow(Control(kMainLink));
+    RECT name = painted.InkBox(help, IsBlueInk), words = painted.InkBox(help, IsDarkInk);
+    auto centre = [](const RECT& box) { return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}; };
+    auto inside = [](int id) { return POINT{PlaceInWindow(Control(id)).left + 3, PlaceInWindow(Control(id)).top + 3}; };
+    POINT onLink = centre(name);
+    struct Move {
+        const char* over;
+        POINT at;
+        bool underlined;
+    };
+    const Move moves[] = {
+        {"the link", onLink, true},
+        {"the list", centre(PlaceInWindow(Control(kMainList))), true},
+        {"Run", centre(PlaceInWindow(Control(kMainRun))), true},
+        {"the title", inside(kMainTitle), true},
+        {"the picture", inside(kMainPicture), true},
+        {"the background", POINT{MulDiv(1875, 96, 1440), MulDiv(2000, 96, 1440)}, false},
+        {"the link", onLink, true},
+        {"the help text", POINT{words.left + 2, words.top + 3}, false},
+        {"the link", onLink, true},
+        {"the drop-down's label", inside(kMainInfoChoice), false},
+    };
+    for (const Move& move : moves) {
+        MovePointerTo(MainWindowHandle(), move.at);
+        EXPECT_EQ(ShowsBlueUnderline(ClientPixels(MainWindowHandle()), help), move.underlined) << "over " << move.over;
+    }
+}
+
+// A disabled help text is drawn grey, its link too.
+TEST_F(MainWindowTest, ADisabledLinkIsDrawnGrey) {
     RunWindowStage(96);
+    EnableWindow(Control(kMainLink), FALSE);
     SetWindowPos(MainWindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    HWND link = Control(kMainLink);
-    RECT box;
-    GetWindowRect(link, &box);
-    POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    HWND found = WindowFromPoint(centre);
-    EXPECT_EQ(found, link) << "the pointer finds control " << GetDlgCtrlID(found);
-
-    // The pointer's messages go to what it finds there.
-    POINT at = centre;
-    ScreenToClient(found, &at);
-    SendMessageA(found, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    EXPECT_TRUE(FontOf(link).lfUnderline);
-    SendMessageA(found, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    SendMessageA(found, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    ASSERT_EQ(host.shellCalls.size(), 1u);
-    EXPECT_EQ(host.shellCalls[0].target, "https://vantrell.example/cars/");
-
-    RedrawWindow(MainWindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    EXPECT_GT(PixelsOfColour(MainWindowHandle(), PlaceInWindow(link), RGB(0, 0, 255)), 0);
+    ClientPixels pixels(MainWindowHandle());
+    RECT place = PlaceInWindow(Control(kMainLink));
+    RECT blue = pixels.InkBox(place, IsBlueInk);
+    RECT grey = pixels.InkBox(place, [](COLORREF colour) { return colour == GetSysColor(COLOR_GRAYTEXT); });
+    EXPECT_EQ(blue.left, blue.right) << "blue ink in a disabled link";
+    EXPECT_LT(grey.left, grey.right) << "no grey text";
 }
 
 void PressKey(UINT message, WPARAM key) {

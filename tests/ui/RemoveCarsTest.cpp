@@ -11,6 +11,7 @@
 #include "database/CarDatabase.h"
 #include "database/DatabaseFormat.h"
 #include "operations/JournalFormat.h"
+#include "platform/Host.h"
 #include "support/DialogScript.h"
 #include "support/FakeHost.h"
 #include "support/NestedWindow.h"
@@ -222,12 +223,20 @@ TEST_F(RemoveCarsTest, AFileThatCannotBeWrittenLeavesBothAsTheyWere) {
     EXPECT_EQ(gCars.Count(), 5);
 }
 
+// A key as the user types it, to the control that has the keyboard.
+void TypeKey(WPARAM key) {
+    MSG press{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
+    DispatchEvent(press);
+}
+
 // The dialog's message boxes are nested modal windows: once each has gone, a
-// control of the dialog has the focus again, not the dialog itself.
+// control of the dialog has the focus again at once, not the dialog itself,
+// also after a removal, which disables Remove: Tab and Escape work at once.
 TEST_F(RemoveCarsTest, AControlHasTheFocusAfterEachMessageBox) {
     Hold({1, 4, 3}, {1, 4, 3});  // Falcon GT (row 0) is in use
     host.onAsk = [](const AskedMessage& message) { ShowNestedModalWindow(message.owner); };
-    host.answers = {IDOK, IDNO};
+    host.answers = {IDOK, IDNO, IDYES};
+    int focusAfterTab = 0;  // the control's identifier, read while the dialog is there
     std::vector<bool> controlFocused;
     auto noteFocus = [&](HWND dialog) {
         HWND focus = GetFocus();
@@ -247,11 +256,20 @@ TEST_F(RemoveCarsTest, AControlHasTheFocusAfterEachMessageBox) {
                                                },
                                                [&](HWND dialog) {
                                                    noteFocus(dialog);
-                                                   ClickButton(dialog, kCmdRemoveClose);
+                                                   SelectListRow(GetDlgItem(dialog, kRemoveCarsList), 1);
+                                                   ClickButton(dialog, kCmdRemove);  // answered Yes: removed
+                                                   noteFocus(dialog);
+                                                   TypeKey(VK_TAB);
+                                                   focusAfterTab = GetDlgCtrlID(GetFocus());
+                                                   TypeKey(VK_ESCAPE);
                                                }});
     OpenFromSystemMenu();
-    ASSERT_EQ(host.asked.size(), 2u);
-    EXPECT_THAT(controlFocused, ElementsAre(true, true)) << "after each message, a control of the dialog has the focus";
+    ASSERT_EQ(host.asked.size(), 3u);
+    EXPECT_EQ(gCars.Count(), 4);
+    EXPECT_THAT(controlFocused, ElementsAre(true, true, true))
+        << "after each message, a control of the dialog has the focus";
+    EXPECT_EQ(focusAfterTab, kCmdRemoveClose) << "Tab moves on from the list";
+    EXPECT_FALSE(script.leftOpen) << "Escape closes the dialog";
 }
 
 // A car whose store folder cannot be deleted leaves the list; the message says

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/Texts.h"
+#include "ui/Layout.h"
 #include "ui/frmStatus.h"
 
 namespace {
@@ -21,23 +22,14 @@ HWND Label(HWND window) { return GetWindow(window, GW_CHILD); }
 std::vector<COLORREF> PaintedPixels(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    format.bmiHeader.biWidth = client.right;
-    format.bmiHeader.biHeight = -client.bottom;  // top row first
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
     HDC screen = GetDC(window), memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const DWORD* bits = nullptr;
+    ScopedGdiObject<HBITMAP> bitmap = ReadableBitmap(memory, SIZE{client.right, client.bottom}, &bits);
+    HGDIOBJ previous = SelectObject(memory, bitmap.get());
     BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
     GdiFlush();
-    auto* first = static_cast<const COLORREF*>(bits);
-    std::vector<COLORREF> pixels(first, first + client.right * client.bottom);
+    std::vector<COLORREF> pixels(bits, bits + client.right * client.bottom);
     SelectObject(memory, previous);
-    DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(window, screen);
     return pixels;
