@@ -13,18 +13,20 @@ std::runtime_error LinkRefusal(const std::string& path) {
                               "remove the link, put the folder back and try again.");
 }
 
-}  // namespace
-
-HeldFolder HoldCarStore() {
-    HeldFolder app(gAppDir), store(CarStoreFolder());
-    if (!store.IsEntryOf(app, kCarStoreName)) throw LinkRefusal(CarStoreFolder());
-    return store;
+HeldFolder HoldEntryOfProgramFolder(const HeldFolder& app, const std::string& path, const std::string& name) {
+    HeldFolder folder(path);
+    if (!folder.IsEntryOf(app, name)) throw LinkRefusal(path);
+    return folder;
 }
 
-HeldFolder HoldKeptCopy() {
-    HeldFolder app(gAppDir), kept(KeptCopyFolder());
-    if (!kept.IsEntryOf(app, kKeptCopyName)) throw LinkRefusal(KeptCopyFolder());
-    return kept;
+}  // namespace
+
+HeldFolder HoldCarStore() { return HoldEntryOfProgramFolder(HeldFolder(gAppDir), CarStoreFolder(), kCarStoreName); }
+
+HeldStores HoldCarStoreAndKeptCopy() {
+    HeldFolder app(gAppDir);
+    return {HoldEntryOfProgramFolder(app, CarStoreFolder(), kCarStoreName),
+            HoldEntryOfProgramFolder(app, KeptCopyFolder(), kKeptCopyName)};
 }
 
 HeldFolder HoldStoreFolder(const HeldFolder& store, const std::string& name) {

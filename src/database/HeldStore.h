@@ -12,6 +12,10 @@
 HeldFolder HoldCarStore();
 // The car's folder `name` in the held store, held and checked the same way.
 HeldFolder HoldStoreFolder(const HeldFolder& store, const std::string& name);
-// The kept copy of the stock cars, held and checked as the store is; its
-// folders are held with HoldStoreFolder.
-HeldFolder HoldKeptCopy();
+// The store and the kept copy of the stock cars, held and checked alike (the
+// program's folder held once for both); the kept copy's folders are held with
+// HoldStoreFolder too.
+struct HeldStores {
+    HeldFolder store, kept;
+};
+HeldStores HoldCarStoreAndKeptCopy();

@@ -83,8 +83,7 @@ enum Source : int { kKeptCar, kStoreCar };
 class FolderChecker {
 public:
     explicit FolderChecker(const std::function<bool()>& keepGoing)
-        : keepGoing_(keepGoing), store_(HoldCarStore()), kept_(HoldKeptCopy()), there_(kReadChunk),
-          wanted_(kReadChunk) {}
+        : keepGoing_(keepGoing), held_(HoldCarStoreAndKeptCopy()), there_(kReadChunk), wanted_(kReadChunk) {}
 
     FolderDifference Check(const PlaceholderEntry& record) {
         std::string game = GameCarFolder(record.Folder);
@@ -131,7 +130,7 @@ private:
     const std::function<bool()>& keepGoing_;
     // Held for the whole check, so that no other program can swap either
     // for a link meanwhile; their folders are held while one is compared.
-    HeldFolder store_, kept_;
+    HeldStores held_;
     std::optional<HeldFolder> sources_[2];
 
     // The placeholder's kept copy and, when given, the car's store folder;
@@ -139,8 +138,8 @@ private:
     void Hold(const std::string& placeholder, const std::optional<std::string>& dataFolder = std::nullopt) {
         sources_[kKeptCar].reset();
         sources_[kStoreCar].reset();
-        sources_[kKeptCar] = HoldIfThere(kept_, placeholder);
-        if (dataFolder) sources_[kStoreCar] = HoldIfThere(store_, *dataFolder);
+        sources_[kKeptCar] = HoldIfThere(held_.kept, placeholder);
+        if (dataFolder) sources_[kStoreCar] = HoldIfThere(held_.store, *dataFolder);
     }
 
     FolderDifference Compare(const std::vector<FolderFile>& expected, const std::vector<FolderFile>& actual) {

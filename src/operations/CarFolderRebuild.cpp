@@ -82,9 +82,10 @@ void CheckSources(const Folders& folders, short car) {
 // Fills the fresh folder with the stock files and the car's files over them,
 // all on disk before this returns; on failure removes what was built.
 void BuildFreshFolder(const Folders& folders, short car) {
-    HeldFolder store = HoldCarStore();  // nothing is copied through a store that is a link
-    HeldFolder kept = HoldKeptCopy();   // nor through a kept copy that is one
-    HeldFolder stock = HoldStoreFolder(kept, folders.name), addon = HoldStoreFolder(store, gCars(car).DataFolder);
+    // Nothing is copied through a store or a kept copy that is a link.
+    HeldStores held = HoldCarStoreAndKeptCopy();
+    HeldFolder stock = HoldStoreFolder(held.kept, folders.name);
+    HeldFolder addon = HoldStoreFolder(held.store, gCars(car).DataFolder);
     CreateFolder(folders.fresh);
     TempPath building(folders.fresh, TempPath::Kind::Folder);
     {
@@ -134,11 +135,12 @@ void SwapIn(const Folders& folders, std::optional<short> from, short car) {
     {
         TempPath unplaced(folders.fresh, TempPath::Kind::Folder);
         if (hadGameFolder) {
+            HeldFolder game(folders.game);  // let go before the swap renames it
             // A linked game folder is swapped as a link, where the system can.
-            if (IsLinkPath(folders.game))
-                CheckLinkRemovable(folders.game);
+            if (game.IsEntryOf(HeldFolder(ParentFolder(folders.game)), EntryName(folders.game)))
+                CheckRemovable(game);
             else
-                CheckRemovable(HeldFolder(folders.game));
+                CheckLinkRemovable(folders.game);
         }
         WriteJournal(gAppDir, FolderSwap{folders.name, from, car});
         unplaced.Keep();  // the journal now says it is whole: only the swap's own undoing removes it

@@ -57,44 +57,9 @@ ScopedFile OpenFolderToLookAt(const std::string& path) {
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
-// The path the system resolves `path` to, following every link on the way.
-// Empty for a link whose target is missing.
-std::string ResolvedPath(const std::string& path) {
-    ScopedFile file = OpenFolderToLookAt(path);
-    if (!file.IsValid()) {
-        DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
-        throw SystemError("Could not tell whether this is a link:", path, code);
-    }
-    return FinalPath(file.get(), path);
-}
-
 }  // namespace
 
 bool ListedEntry::IsFolder() const { return ::IsFolder(attributes); }
-
-bool ListedEntry::IsLink() const { return attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
-
-LinkCheck::LinkCheck(const std::string& folder) : folder_(WithTrailingBackslash(folder)) {
-    if (RunsUnderWine()) resolved_ = WithTrailingBackslash(ResolvedPath(folder_));
-}
-
-bool LinkCheck::IsLink(const ListedEntry& entry) const {
-    if (entry.IsLink()) return true;
-    if (resolved_.empty() || entry.IsDotEntry()) return false;
-    // Wine resolves a path to where its link points: an entry of the folder
-    // that resolves elsewhere is a link (or a link to nothing).
-    return lstrcmpiA(ResolvedPath(folder_ + entry.name).c_str(), (resolved_ + entry.name).c_str()) != 0;
-}
-
-bool IsLinkPath(const std::string& path) {
-    std::string entry = path.size() > 1 && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
-    WIN32_FIND_DATAA found;
-    if (!FindExact(entry, found)) return false;
-    std::size_t slash = entry.find_last_of('\\');
-    std::string folder = slash == std::string::npos ? "." : entry.substr(0, slash + 1);
-    return LinkCheck(folder).IsLink({found.cFileName, found.dwFileAttributes});
-}
 
 void CheckLinkRemovable(const std::string& path) {
     if (RunsUnderWine())

@@ -20,9 +20,6 @@ struct ListedEntry {
     unsigned long long size = 0;  // in bytes, of a file
 
     bool IsFolder() const;
-    // A junction or a symbolic link as the system marks it (a reparse point).
-    // Under Wine a link to a file carries no mark: see LinkCheck.
-    bool IsLink() const;
     // "." or "..", which name no entry of the folder's own.
     bool IsDotEntry() const { return name == "." || name == ".."; }
 };
@@ -36,23 +33,6 @@ std::vector<ListedEntry> ListEntries(const std::string& pattern, Listing selecti
 // Names of the entries that match `pattern` (a folder path and a wildcard), in the
 // order the system lists them; failures as for ListEntries.
 std::vector<std::string> ListNames(const std::string& pattern, Listing selection);
-
-// Tells which entries of one folder are links: reparse points, and under Wine
-// also Unix symbolic links, which Wine lists as ordinary files (links to files)
-// and which no Windows call removes without removing what they name.
-class LinkCheck {
-public:
-    explicit LinkCheck(const std::string& folder);
-    // True for a link; throws SystemError when the system cannot tell.
-    bool IsLink(const ListedEntry& entry) const;
-
-private:
-    std::string folder_;    // with a trailing backslash
-    std::string resolved_;  // the folder as the system resolves it; empty when links are marked
-};
-
-// True when the entry at this path (not what it is in) is a link, as LinkCheck tells.
-bool IsLinkPath(const std::string& path);
 
 // True when both paths lead to one folder, however each reaches it (a drive
 // mapped onto a folder, a link on the way); false when either cannot be opened.
