@@ -13,20 +13,13 @@ std::runtime_error LinkRefusal(const std::string& path) {
                               "remove the link, put the folder back and try again.");
 }
 
-HeldFolder HoldEntryOfProgramFolder(const HeldFolder& app, const std::string& path, const std::string& name) {
-    HeldFolder folder(path);
-    if (!folder.IsEntryOf(app, name)) throw LinkRefusal(path);
-    return folder;
-}
-
 }  // namespace
 
-HeldFolder HoldCarStore() { return HoldEntryOfProgramFolder(HeldFolder(gAppDir), CarStoreFolder(), kCarStoreName); }
+HeldFolder HoldCarStore() { return HoldStoreFolder(HeldFolder(gAppDir), kCarStoreName); }
 
 HeldStores HoldCarStoreAndKeptCopy() {
     HeldFolder app(gAppDir);
-    return {HoldEntryOfProgramFolder(app, CarStoreFolder(), kCarStoreName),
-            HoldEntryOfProgramFolder(app, KeptCopyFolder(), kKeptCopyName)};
+    return {HoldStoreFolder(app, kCarStoreName), HoldStoreFolder(app, kKeptCopyName)};
 }
 
 HeldFolder HoldStoreFolder(const HeldFolder& store, const std::string& name) {

@@ -89,19 +89,14 @@ void BuildFreshFolder(const Folders& folders, short car) {
     CreateFolder(folders.fresh);
     TempPath building(folders.fresh, TempPath::Kind::Folder);
     {
-        HeldFolder cars(ParentFolder(folders.fresh));
         // Held for each copy, since a held folder is listed once (Wine lists a
         // handle's folder only once); and nothing is written through a new
         // folder that was swapped for a link the moment it was made.
-        auto holdFresh = [&] {
-            HeldFolder fresh(folders.fresh);
-            if (!fresh.IsEntryOf(cars, EntryName(folders.fresh)))
-                throw std::runtime_error(LinkRefusal(folders.fresh, "copy"));
-            return fresh;
-        };
+        HeldFolder cars(ParentFolder(folders.fresh));
+        std::string fresh = EntryName(folders.fresh);
         UnflushedFiles copies;  // closed before the folder can go on failure
-        CopyCarFiles(stock, holdFresh(), folders.name, &copies);
-        CopyCarFiles(addon, holdFresh(), folders.name, &copies);
+        CopyCarFiles(stock, HoldEntry(cars, fresh, "copy"), folders.name, &copies);
+        CopyCarFiles(addon, HoldEntry(cars, fresh, "copy"), folders.name, &copies);
         copies.FlushAll();
     }
     building.Keep();

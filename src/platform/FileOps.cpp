@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <numeric>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/DiskFlush.h"
@@ -111,11 +110,9 @@ void DeleteFolderTreeIfThere(const std::string& path) {
 
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile, UnflushedFiles* unflushed) {
-    HeldFolder from(source), to(destination);
-    std::string entry = EntryForm(from.Path());
-    if (!from.IsEntryOf(HeldFolder(ParentFolder(entry)), EntryName(entry)))
-        throw std::runtime_error(LinkRefusal(entry, "copy"));
-    CopyHeldFolderFiles(from, to, beforeEachFile, unflushed);
+    std::string entry = EntryForm(WithTrailingBackslash(source));
+    CopyHeldFolderFiles(HoldEntry(HeldFolder(ParentFolder(entry)), EntryName(entry), "copy"), HeldFolder(destination),
+                        beforeEachFile, unflushed);
 }
 
 void CopyHeldFolderFiles(const HeldFolder& from, const HeldFolder& to,

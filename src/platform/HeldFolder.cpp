@@ -63,6 +63,12 @@ std::vector<ListedEntry> HeldFolder::List(Listing selection) const {
     }
 }
 
+HeldFolder HoldEntry(const HeldFolder& parent, const std::string& name, const std::string& verb) {
+    HeldFolder folder(parent.Path() + name);
+    if (!folder.IsEntryOf(parent, name)) throw std::runtime_error(LinkRefusal(parent.Path() + name, verb));
+    return folder;
+}
+
 ScopedFile OpenEntry(const HeldFolder& folder, const std::string& name, DWORD access, DWORD share, DWORD creation,
                      DWORD flags) {
     return ScopedFile(CreateFileA((folder.Path() + name).c_str(), access, share, nullptr, creation,

@@ -40,6 +40,10 @@ private:
     DWORD attributes_ = 0;
 };
 
+// The folder `name` of the held `parent`, held and checked to be that very
+// entry (IsEntryOf); else a refusal (LinkRefusal) with `verb`.
+HeldFolder HoldEntry(const HeldFolder& parent, const std::string& name, const std::string& verb);
+
 // Opens the entry `name` of `folder` as itself, a link as the link, for the
 // caller to check with Holds. Invalid on failure, with the system's error.
 ScopedFile OpenEntry(const HeldFolder& folder, const std::string& name, DWORD access, DWORD share, DWORD creation,
