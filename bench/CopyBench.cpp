@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "operations/CarFolderRebuild.h"
@@ -30,8 +31,10 @@ int main(int argc, char** argv) {
             CreateFolder(destination + car);
             if (quiet)
                 CopyFolderFiles(source + car, destination + car);
-            else
-                CopyCarFiles(HeldFolder(source + car), HeldFolder(destination + car), car);
+            else {
+                std::vector<std::string> made;  // made empty just now, as a rebuild's folder is
+                CopyCarFiles(HeldFolder(source + car), HeldFolder(destination + car), made, car);
+            }
             ++folders;
         }
         std::printf("%d folders copied in %.3f s\n", folders, Now() - start);

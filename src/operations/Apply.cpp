@@ -32,9 +32,10 @@ void ApplyChanges() {
     ShowProgress(Progress::Step::ApplyingChanges);
     // The stock files come from the kept copy: the CD is looked for only for a
     // placeholder that has none yet.
+    RebuildFolders held;
     for (int i = 1; i <= gPlaceholders.Count(); ++i) {
         if (gPlaceholders(i).CarIndex == gAppliedPlaceholders(i).CarIndex) continue;
-        RebuildCarFolder(i, gPlaceholders(i).CarIndex);
+        RebuildCarFolder(i, gPlaceholders(i).CarIndex, held);
     }
     ClearJournal(gAppDir);
     ShowFinalNotice(Progress::Step::ChangesApplied);

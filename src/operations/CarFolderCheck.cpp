@@ -230,13 +230,14 @@ std::optional<std::vector<CarFolderFinding>> CheckCarFolders(const std::function
 
 void RepairCarFolders(const std::vector<CarFolderFinding>& findings) {
     FinishInterruptedWork();
+    RebuildFolders held;
     for (const CarFolderFinding& finding : findings) {
         int i = finding.placeholder;
         if (finding.keptCopy.Any()) {
             if (!GameCdPresent()) EnsureGameCd();
             RefreshKeptCopy(gAppliedPlaceholders(i).Folder);
         }
-        RebuildCarFolder(i, gAppliedPlaceholders(i).CarIndex);
+        RebuildCarFolder(i, gAppliedPlaceholders(i).CarIndex, held);
     }
     ClearJournal(gAppDir);
 }

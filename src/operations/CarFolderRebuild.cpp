@@ -81,22 +81,22 @@ void CheckSources(const Folders& folders, short car) {
 
 // Fills the fresh folder with the stock files and the car's files over them,
 // all on disk before this returns; on failure removes what was built.
-void BuildFreshFolder(const Folders& folders, short car) {
+void BuildFreshFolder(const Folders& folders, short car, RebuildFolders& held) {
     // Nothing is copied through a store or a kept copy that is a link.
-    HeldStores held = HoldCarStoreAndKeptCopy();
-    HeldFolder stock = HoldStoreFolder(held.kept, folders.name);
-    HeldFolder addon = HoldStoreFolder(held.store, gCars(car).DataFolder);
+    const HeldStores& stores = held.Stores();
+    HeldFolder stock = HoldStoreFolder(stores.kept, folders.name);
+    HeldFolder addon = HoldStoreFolder(stores.store, gCars(car).DataFolder);
     CreateFolder(folders.fresh);
     TempPath building(folders.fresh, TempPath::Kind::Folder);
     {
-        // Held for each copy, since a held folder is listed once (Wine lists a
-        // handle's folder only once); and nothing is written through a new
-        // folder that was swapped for a link the moment it was made.
-        HeldFolder cars(ParentFolder(folders.fresh));
-        std::string fresh = EntryName(folders.fresh);
+        // Nothing is written through a new folder that was swapped for a link the moment it was made.
+        HeldFolder fresh = HoldEntry(held.GameCars(), EntryName(folders.fresh), "copy");
+        // Made empty just now, and never listed: each copy is a new file, so
+        // one that another program put there meanwhile stops the copy.
+        std::vector<std::string> built;
         UnflushedFiles copies;  // closed before the folder can go on failure
-        CopyCarFiles(stock, HoldEntry(cars, fresh, "copy"), folders.name, &copies);
-        CopyCarFiles(addon, HoldEntry(cars, fresh, "copy"), folders.name, &copies);
+        CopyCarFiles(stock, fresh, built, folders.name, &copies);
+        CopyCarFiles(addon, fresh, built, folders.name, &copies);
         copies.FlushAll();
     }
     building.Keep();
@@ -125,14 +125,14 @@ DWORD PutOldFolderBack(const Folders& folders) {
 // Puts the fresh folder in the game folder's place. On failure the game
 // folder is back as it was and the fresh one is gone; when even putting it
 // back fails, the journal stays for the next start to finish.
-void SwapIn(const Folders& folders, std::optional<short> from, short car) {
+void SwapIn(const Folders& folders, std::optional<short> from, short car, RebuildFolders& held) {
     bool hadGameFolder = FolderExists(folders.game);
     {
         TempPath unplaced(folders.fresh, TempPath::Kind::Folder);
         if (hadGameFolder) {
             HeldFolder game(folders.game);  // let go before the swap renames it
             // A linked game folder is swapped as a link, where the system can.
-            if (game.IsEntryOf(HeldFolder(ParentFolder(folders.game)), EntryName(folders.game)))
+            if (game.IsEntryOf(held.GameCars(), EntryName(folders.game)))
                 CheckRemovable(game);
             else
                 CheckLinkRemovable(folders.game);
@@ -160,7 +160,17 @@ void SwapIn(const Folders& folders, std::optional<short> from, short car) {
 
 }  // namespace
 
-void RebuildCarFolder(int i, short car) {
+const HeldFolder& RebuildFolders::GameCars() {
+    if (!gameCars_) gameCars_.emplace(GameCarsFolder());
+    return *gameCars_;
+}
+
+const HeldStores& RebuildFolders::Stores() {
+    if (!stores_) stores_ = HoldCarStoreAndKeptCopy();
+    return *stores_;
+}
+
+void RebuildCarFolder(int i, short car, RebuildFolders& held) {
     const PlaceholderEntry& applied = gAppliedPlaceholders(i);
     Folders folders(applied.Folder);
     std::optional<short> from;
@@ -175,19 +185,20 @@ void RebuildCarFolder(int i, short car) {
         WriteJournal(gAppDir, FolderRebuild{folders.name, car});
     else
         ClearJournal(gAppDir);
-    DeleteFolderTreeIfThere(folders.fresh);
-    DeleteFolderTreeIfThere(folders.old);
-    BuildFreshFolder(folders, car);
+    DeleteEntryTreeIfThere(held.GameCars(), EntryName(folders.fresh));
+    DeleteEntryTreeIfThere(held.GameCars(), EntryName(folders.old));
+    BuildFreshFolder(folders, car, held);
     ShowProgress(Progress::Step::DeletingOldCarFiles);
-    SwapIn(folders, from, car);
+    SwapIn(folders, from, car, held);
     RecordAppliedCar(i, car);
-    DeleteFolderTreeIfThere(folders.old);
+    DeleteEntryTreeIfThere(held.GameCars(), EntryName(folders.old));
 }
 
-void CopyCarFiles(const HeldFolder& source, const HeldFolder& destination, const std::string& placeholder,
+void CopyCarFiles(const HeldFolder& source, const HeldFolder& destination,
+                  std::vector<std::string>& filesInDestination, const std::string& placeholder,
                   UnflushedFiles* unflushed) {
     HideNoticeWhenIdle hide;
     CopyHeldFolderFiles(
-        source, destination,
+        source, destination, filesInDestination,
         [&](const std::string& file) { ShowProgress({Progress::Step::CopyingFile, file, placeholder}); }, unflushed);
 }

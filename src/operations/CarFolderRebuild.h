@@ -5,10 +5,27 @@
 // names the swap, the two folders change places by renaming, the assignment
 // file records the new car, and the old folder is deleted. Start-up finishes
 // or takes back a rebuild that was cut short (operations/Recovery.h).
+#include <optional>
 #include <string>
+#include <vector>
 
-class HeldFolder;
+#include "database/HeldStore.h"
+#include "platform/HeldFolder.h"
+
 class UnflushedFiles;
+
+// The folders that the rebuilds of one change all work in, each held once
+// when first needed: the game's car folder, and the car store with the kept
+// copy of the stock cars (which the first rebuild may be the one to make).
+class RebuildFolders {
+public:
+    const HeldFolder& GameCars();
+    const HeldStores& Stores();
+
+private:
+    std::optional<HeldFolder> gameCars_;
+    std::optional<HeldStores> stores_;
+};
 
 // Rebuilds placeholder i's game folder for `car`: the stock files of its kept
 // copy (made from the CD first when it has none), then the car's files from
@@ -18,11 +35,13 @@ class UnflushedFiles;
 // failure the game folder is as it was, nothing is left beside it, and the
 // failure comes out as an exception naming the path. The journal is left
 // naming the swap; the caller clears it when its work is done.
-void RebuildCarFolder(int i, short car);
+void RebuildCarFolder(int i, short car, RebuildFolders& held);
 
 // Copies the ordinary files of the held folder `source` into the held
-// `destination` (CopyHeldFolderFiles), announcing each file for the
-// placeholder in the status notice, which is hidden when the copy ends, also
-// when it fails. With `unflushed`, the copies stay open there to be flushed.
-void CopyCarFiles(const HeldFolder& source, const HeldFolder& destination, const std::string& placeholder,
+// `destination`, whose files `filesInDestination` names (CopyHeldFolderFiles),
+// announcing each file for the placeholder in the status notice, which is
+// hidden when the copy ends, also when it fails. With `unflushed`, the copies
+// stay open there to be flushed.
+void CopyCarFiles(const HeldFolder& source, const HeldFolder& destination,
+                  std::vector<std::string>& filesInDestination, const std::string& placeholder,
                   UnflushedFiles* unflushed = nullptr);

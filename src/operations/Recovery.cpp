@@ -97,7 +97,8 @@ void RebuildFolder(const std::string& placeholder, short car) {
     int i = PlaceholderIndex(placeholder);
     ChooseCar(i, car);
     AppliedCarUnknown unknown(i);
-    RebuildCarFolder(i, car);
+    RebuildFolders held;
+    RebuildCarFolder(i, car, held);
     unknown.Known();
 }
 

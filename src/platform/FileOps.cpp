@@ -73,6 +73,21 @@ void DeleteEntryTree(const HeldFolder& parent, const std::string& name) {
     DeleteThroughHandle(folder.get(), "Could not remove the folder", path);
 }
 
+// The files of `folder` named `name` in whatever spelling go before a copy of
+// that name, which is a new file; `files` names what the folder holds.
+void DeleteNamesakes(const HeldFolder& folder, const std::string& name, std::vector<std::string>& files,
+                     UnflushedFiles* unflushed) {
+    for (auto old = files.begin(); old != files.end();) {
+        if (lstrcmpiA(old->c_str(), name.c_str()) != 0) {
+            ++old;
+            continue;
+        }
+        if (unflushed) unflushed->Forget(folder.Path() + *old);
+        DeleteEntryFile(folder, *old);
+        old = files.erase(old);
+    }
+}
+
 // A new copy: made with CREATE_NEW, so never a file or link that was there,
 // with normal attributes, whatever its source had (files from the CD come
 // read-only, and copies must stay writable and deletable).
@@ -108,34 +123,40 @@ void DeleteFolderTreeIfThere(const std::string& path) {
     if (FolderExists(path)) DeleteFolderTree(path);
 }
 
+void DeleteEntryTreeIfThere(const HeldFolder& parent, const std::string& name) {
+    if (FolderExists(parent.Path() + name)) DeleteEntryTree(parent, name);
+}
+
 void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile, UnflushedFiles* unflushed) {
     std::string entry = EntryForm(WithTrailingBackslash(source));
-    CopyHeldFolderFiles(HoldEntry(HeldFolder(ParentFolder(entry)), EntryName(entry), "copy"), HeldFolder(destination),
+    HeldFolder to(destination);
+    std::vector<std::string> filesInTo = FileNamesIn(to);
+    CopyHeldFolderFiles(HoldEntry(HeldFolder(ParentFolder(entry)), EntryName(entry), "copy"), to, filesInTo,
                         beforeEachFile, unflushed);
 }
 
-void CopyHeldFolderFiles(const HeldFolder& from, const HeldFolder& to,
+void CopyHeldFolderFiles(const HeldFolder& from, const HeldFolder& to, std::vector<std::string>& filesInTo,
                          const std::function<void(const std::string& file)>& beforeEachFile,
                          UnflushedFiles* unflushed) {
-    std::vector<ListedEntry> existing = to.List(Listing::EveryFile);
-    std::vector<ListedEntry> files = from.List(Listing::Ordinary);
     EventGate events;
-    for (const ListedEntry& file : files) {
+    for (const ListedEntry& file : from.List(Listing::Ordinary)) {
         const std::string& name = file.name;
         // Announced first: events that run now see the file being copied.
         if (beforeEachFile) beforeEachFile(name);
         events.LetThrough();
         SourceFile input = OpenSourceFile(from, name, "copy");
-        // A namesake goes first, in whatever spelling: the copy is a new file.
-        for (const ListedEntry& old : existing)
-            if (lstrcmpiA(old.name.c_str(), name.c_str()) == 0) {
-                if (unflushed) unflushed->Forget(to.Path() + old.name);
-                DeleteEntryFile(to, old.name);
-            }
+        DeleteNamesakes(to, name, filesInTo, unflushed);
         ScopedFile copy = CopyThroughHandles(input, from.Path() + name, to.Path() + name);
+        filesInTo.push_back(name);
         if (unflushed) unflushed->Add(to.Path() + name, std::move(copy));
     }
+}
+
+std::vector<std::string> FileNamesIn(const HeldFolder& folder) {
+    std::vector<std::string> names;
+    for (const ListedEntry& file : folder.List(Listing::EveryFile)) names.push_back(file.name);
+    return names;
 }
 
 int DrawFreeNumber(const std::function<bool(int)>& isFree) {

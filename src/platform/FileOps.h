@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class HeldFolder;
 class UnflushedFiles;
@@ -18,6 +19,8 @@ class UnflushedFiles;
 void DeleteFolderTree(const std::string& path);
 // The same when a folder is at the path; nothing to do when none is.
 void DeleteFolderTreeIfThere(const std::string& path);
+// The same for the folder `name` of the held `parent`.
+void DeleteEntryTreeIfThere(const HeldFolder& parent, const std::string& name);
 
 // Copies the ordinary files of `source` (no subfolders, nothing hidden or
 // system) into `destination`, replacing files of the same name, and leaves each
@@ -30,9 +33,13 @@ void CopyFolderFiles(const std::string& source, const std::string& destination,
                      const std::function<void(const std::string& file)>& beforeEachFile = nullptr,
                      UnflushedFiles* unflushed = nullptr);
 // The same between two folders that the caller holds and has checked.
-void CopyHeldFolderFiles(const HeldFolder& from, const HeldFolder& to,
+// `filesInTo` names the files that `to` holds (listed once through its
+// handle, or known to its maker), and each copy is added to it.
+void CopyHeldFolderFiles(const HeldFolder& from, const HeldFolder& to, std::vector<std::string>& filesInTo,
                          const std::function<void(const std::string& file)>& beforeEachFile,
                          UnflushedFiles* unflushed);
+// The names of the files (not folders) of the held folder, listed through its handle.
+std::vector<std::string> FileNamesIn(const HeldFolder& folder);
 
 // Deletes the file if it can; never reports anything.
 void DeleteFileQuietly(const std::string& path);

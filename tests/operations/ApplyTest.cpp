@@ -313,13 +313,14 @@ protected:
     FakeHost host;
     ScriptedFront front;
     TempFolder temp;
+    std::vector<std::string> gameFiles;  // "game" is made empty
 };
 
 TEST_F(CopyCarFilesTest, AnnouncesEachFileForThePlaceholderAndHidesTheNotice) {
     WriteFile(temp / "cd\\z8\\body.geo", "body");
     WriteFile(temp / "cd\\z8\\skin.tga", "skin");
     MakeFolders(temp / "game");
-    CopyCarFiles(HeldFolder(temp / "cd\\z8"), HeldFolder(temp / "game"), "z8");
+    CopyCarFiles(HeldFolder(temp / "cd\\z8"), HeldFolder(temp / "game"), gameFiles, "z8");
     std::sort(front.shown.begin(), front.shown.end(),
               [](const Progress& a, const Progress& b) { return a.name < b.name; });
     EXPECT_THAT(front.shown, ElementsAre(Progress{Step::CopyingFile, "body.geo", "z8"},
@@ -332,7 +333,7 @@ TEST_F(CopyCarFilesTest, NamesTheFileItCannotCopyAndHidesTheNotice) {
     MakeFolders(temp / "game");
     LockedFile lock(temp / "from\\car.ini");
     try {
-        CopyCarFiles(HeldFolder(temp / "from"), HeldFolder(temp / "game"), "f50");
+        CopyCarFiles(HeldFolder(temp / "from"), HeldFolder(temp / "game"), gameFiles, "f50");
         FAIL() << "no error";
     } catch (const SystemError& error) {
         EXPECT_NE(std::string(error.what()).find("\"" + temp / "from\\car.ini" + "\""), std::string::npos)
@@ -345,7 +346,7 @@ TEST_F(CopyCarFilesTest, FromAnEmptyFolderStillHidesTheNotice) {
     MakeFolders(temp / "cardata\\blank");
     MakeFolders(temp / "game");
     ShowProgress(Step::ApplyingChanges);
-    CopyCarFiles(HeldFolder(temp / "cardata\\blank"), HeldFolder(temp / "game"), "z8");
+    CopyCarFiles(HeldFolder(temp / "cardata\\blank"), HeldFolder(temp / "game"), gameFiles, "z8");
     EXPECT_EQ(front.showing, std::nullopt);
     EXPECT_EQ(host.pumps, 0);
 }

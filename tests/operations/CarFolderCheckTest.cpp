@@ -263,8 +263,9 @@ TEST_F(CarFolderCheckTest, AKeptCopyThatDiffersFromTheCdIsFoundAndRepaired) {
     WriteFile(sample.KeptCar("f50") + "\\body.geo", "stock body.geo of f5O");  // the same size
     WriteFile(sample.KeptCar("xkr") + "\\car.ini", "a stock file changed by hand");
     // Rebuilt from the changed copy, the game folders agree with it.
-    RebuildCarFolder(2, 4);
-    RebuildCarFolder(3, 3);
+    RebuildFolders held;
+    RebuildCarFolder(2, 4, held);
+    RebuildCarFolder(3, 3, held);
     ClearJournal(sample.app);
     std::optional<std::vector<CarFolderFinding>> findings = CheckCarFolders([] { return true; });
     ASSERT_TRUE(findings);
