@@ -12,6 +12,7 @@
 #include "operations/Apply.h"
 #include "operations/CarStoreRemoval.h"
 #include "operations/Leftovers.h"
+#include "platform/FileOps.h"
 #include "platform/FileSteps.h"
 #include "support/FakeHost.h"
 #include "support/SampleGame.h"
@@ -170,6 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string skin = t.Store() + "\\car00001\\skin00.tga";
                    ASSERT_TRUE(DeleteFileA(skin.c_str()));
                    t.LinkFile(skin, t.victim + "\\car00001\\skin00.tga");
+               },
+               [](AttackTest&) { AttackTest::ApplyFalcon(); }},
+        // Another name of a file elsewhere waits where a rebuild is about to copy a file into its new folder.
+        Attack{"HardLinkPlantedInTheRebuildsNewFolder",
+               [](AttackTest& t) {
+                   gAttackAtStep = [&t](FileStep step, const std::string& path) {
+                       if (step == FileStep::CopyFile && path.find(".vantrell-new\\") != std::string::npos &&
+                           NothingAt(path))
+                           CreateHardLinkA(path.c_str(), (t.victim + "\\victim.txt").c_str(), nullptr);
+                   };
                },
                [](AttackTest&) { AttackTest::ApplyFalcon(); }},
         // A removed car's folder is swapped for a link while its files are deleted.
