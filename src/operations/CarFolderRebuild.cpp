@@ -94,7 +94,7 @@ void BuildFreshFolder(const Folders& folders, short car, RebuildFolders& held) {
         // Made empty just now, and never listed: each copy is a new file, so
         // one that another program put there meanwhile stops the copy.
         std::vector<std::string> built;
-        UnflushedFiles copies(folders.fresh);  // closed before the folder can go on failure
+        UnflushedFiles copies;  // closed before the folder can go on failure
         CopyCarFiles(stock, fresh, built, folders.name, &copies);
         CopyCarFiles(addon, fresh, built, folders.name, &copies);
         copies.FlushAll();

@@ -30,7 +30,7 @@ void CopyStockFolder(const std::string& from, const std::string& to) {
         throw std::runtime_error("The stock car's folder \"" + from +
                                  "\" is missing, so Vantrell cannot keep a copy of it. The game was not changed.");
     CreateFolder(to);
-    UnflushedFiles copies(to);
+    UnflushedFiles copies;
     CopyFolderFiles(from, to, nullptr, &copies);
     copies.FlushAll();
 }

@@ -13,21 +13,18 @@
 // SystemError naming the file that could not be written.
 void FlushFolderFiles(const std::string& folder);
 
-// Files written into one folder (all that is written there) and still open:
-// each goes to the disk through the handle that wrote it, with no second
-// open. Whatever is not flushed is closed as it stands when this goes.
+// Files written and still open: each goes to the disk through the handle
+// that wrote it, with no second open. Whatever is not flushed is closed as
+// it stands when this goes.
 class UnflushedFiles {
 public:
-    explicit UnflushedFiles(std::string folder) : folder_(std::move(folder)) {}
     void Add(std::string path, ScopedFile file) { files_.emplace_back(std::move(path), std::move(file)); }
     // The file at `path` is about to be replaced: its handle closes unflushed.
     void Forget(const std::string& path);
-    // Writes every file through to the disk, all at once, and closes them.
-    // Throws SystemError naming the first file, in the order they were added,
-    // that could not be written.
+    // Writes every file through to the disk, in the order they were added,
+    // and closes it. Throws SystemError naming the file that could not be written.
     void FlushAll();
 
 private:
-    std::string folder_;
     std::vector<std::pair<std::string, ScopedFile>> files_;
 };

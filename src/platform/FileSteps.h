@@ -9,7 +9,7 @@ enum class FileStep {
     CreateFile,     // an empty file is made at `path`
     WriteFile,      // data is written into `path`; it may stay in the cache until flushed
     CopyFile,       // `from` is copied to `path`; the copy may stay in the cache until flushed
-    FlushFile,      // what was written into `path`, a file or a folder's files, goes to the disk
+    FlushFile,      // what was written into `path` goes to the disk
     SetAttributes,  // the attributes of `path` change
     CreateFolder,   // a folder is made at `path`
     Rename,         // `from` (file or folder) gets the name `path`

@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <thread>
-#include <vector>
 
-#include "platform/DiskFlush.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
-#include "platform/FileSteps.h"
 #include "platform/TextFile.h"
 #include "support/FakeHost.h"
 #include "support/StatusNotices.h"
@@ -380,54 +377,6 @@ TEST_F(FileOpsTest, SingleFileAndFolderOperations) {
         EXPECT_NE(std::string(error.what()).find("Could not create the test folder \"" + temp / "no\\such\\parent"),
                   std::string::npos)
             << error.what();
-    }
-}
-
-// Written files go to the disk all at once, as one step naming their folder;
-// every handle is closed afterwards, and a file that cannot be written is
-// named, the others flushed all the same.
-std::vector<std::pair<FileStep, std::string>> gSteps;
-
-void RecordStep(FileStep step, const std::string& path, const std::string&) { gSteps.emplace_back(step, path); }
-
-ScopedFile WrittenFile(const std::string& path, DWORD access) {
-    WriteFile(path, "data of " + path);
-    return ScopedFile(CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-bool NobodyHolds(const std::string& path) {
-    return ScopedFile(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)).IsValid();
-}
-
-TEST_F(FileOpsTest, UnflushedFilesGoToTheDiskTogetherAndAreClosed) {
-    std::string folder = temp / "built";
-    MakeFolders(folder);
-    std::vector<std::string> names;
-    for (int k = 0; k < 20; ++k) names.push_back(folder + "\\file" + std::to_string(k));
-    gSteps.clear();
-    ListenToFileSteps(RecordStep);
-    UnflushedFiles files(folder);
-    for (const std::string& name : names) files.Add(name, WrittenFile(name, GENERIC_WRITE));
-    files.Forget(names[3]);
-    files.FlushAll();
-    ListenToFileSteps(nullptr);
-    ASSERT_EQ(gSteps.size(), 1u);
-    EXPECT_EQ(gSteps[0], std::make_pair(FileStep::FlushFile, folder));
-    for (const std::string& name : names) {
-        EXPECT_TRUE(NobodyHolds(name)) << name;
-        EXPECT_EQ(ReadFile(name), "data of " + name);
-    }
-
-    UnflushedFiles failing(folder);
-    failing.Add(names[0], WrittenFile(names[0], GENERIC_WRITE));
-    failing.Add(names[1], WrittenFile(names[1], GENERIC_READ));  // no flush through a reading handle
-    failing.Add(names[2], WrittenFile(names[2], GENERIC_READ));
-    try {
-        failing.FlushAll();
-        FAIL() << "the flush through a reading handle went through";
-    } catch (const SystemError& error) {
-        EXPECT_NE(std::string(error.what()).find("\"" + names[1] + "\""), std::string::npos) << error.what();
     }
 }
 
