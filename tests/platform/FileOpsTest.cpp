@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
+#include "platform/DiskFlush.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/FileSteps.h"
 #include "platform/TextFile.h"
 #include "support/FakeHost.h"
 #include "support/StatusNotices.h"
@@ -377,6 +380,52 @@ TEST_F(FileOpsTest, SingleFileAndFolderOperations) {
         EXPECT_NE(std::string(error.what()).find("Could not create the test folder \"" + temp / "no\\such\\parent"),
                   std::string::npos)
             << error.what();
+    }
+}
+
+// Written files go to the disk through the handles that wrote them, each as
+// a step of its own, in the order they were written, a forgotten one not at
+// all; every handle is closed afterwards, and a file that cannot be written is
+// named.
+std::vector<std::pair<FileStep, std::string>> gSteps;
+
+void RecordStep(FileStep step, const std::string& path, const std::string&) { gSteps.emplace_back(step, path); }
+
+ScopedFile WrittenFile(const std::string& path, DWORD access) {
+    WriteFile(path, "data of " + path);
+    return ScopedFile(CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool NobodyHolds(const std::string& path) {
+    return ScopedFile(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)).IsValid();
+}
+
+TEST_F(FileOpsTest, UnflushedFilesGoToTheDiskInTurnAndAreClosed) {
+    std::vector<std::string> names;
+    for (const char* name : {"b.geo", "a.ini", "c.tga"}) names.push_back(temp / name);
+    gSteps.clear();
+    ListenToFileSteps(RecordStep);
+    UnflushedFiles files;
+    for (const std::string& name : names) files.Add(name, WrittenFile(name, GENERIC_WRITE));
+    files.Forget(names[1]);
+    files.FlushAll();
+    ListenToFileSteps(nullptr);
+    EXPECT_EQ(gSteps, (std::vector<std::pair<FileStep, std::string>>{{FileStep::FlushFile, names[0]},
+                                                                      {FileStep::FlushFile, names[2]}}));
+    for (const std::string& name : names) {
+        EXPECT_TRUE(NobodyHolds(name)) << name;
+        EXPECT_EQ(ReadFile(name), "data of " + name);
+    }
+
+    UnflushedFiles failing;
+    failing.Add(names[0], WrittenFile(names[0], GENERIC_WRITE));
+    failing.Add(names[1], WrittenFile(names[1], GENERIC_READ));  // no flush through a reading handle
+    try {
+        failing.FlushAll();
+        FAIL() << "the flush through a reading handle went through";
+    } catch (const SystemError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + names[1] + "\""), std::string::npos) << error.what();
     }
 }
 
