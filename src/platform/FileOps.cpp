@@ -88,6 +88,13 @@ void DeleteNamesakes(const HeldFolder& folder, const std::string& name, std::vec
     }
 }
 
+// The names of the files (not folders) of the held folder, listed through its handle.
+std::vector<std::string> FileNamesIn(const HeldFolder& folder) {
+    std::vector<std::string> names;
+    for (const ListedEntry& file : folder.List(Listing::EveryFile)) names.push_back(file.name);
+    return names;
+}
+
 // A new copy: made with CREATE_NEW, so never a file or link that was there,
 // with normal attributes, whatever its source had (files from the CD come
 // read-only, and copies must stay writable and deletable).
@@ -151,12 +158,6 @@ void CopyHeldFolderFiles(const HeldFolder& from, const HeldFolder& to, std::vect
         filesInTo.push_back(name);
         if (unflushed) unflushed->Add(to.Path() + name, std::move(copy));
     }
-}
-
-std::vector<std::string> FileNamesIn(const HeldFolder& folder) {
-    std::vector<std::string> names;
-    for (const ListedEntry& file : folder.List(Listing::EveryFile)) names.push_back(file.name);
-    return names;
 }
 
 int DrawFreeNumber(const std::function<bool(int)>& isFree) {

@@ -38,8 +38,6 @@ void CopyFolderFiles(const std::string& source, const std::string& destination,
 void CopyHeldFolderFiles(const HeldFolder& from, const HeldFolder& to, std::vector<std::string>& filesInTo,
                          const std::function<void(const std::string& file)>& beforeEachFile,
                          UnflushedFiles* unflushed);
-// The names of the files (not folders) of the held folder, listed through its handle.
-std::vector<std::string> FileNamesIn(const HeldFolder& folder);
 
 // Deletes the file if it can; never reports anything.
 void DeleteFileQuietly(const std::string& path);

@@ -12,6 +12,7 @@
 #include "platform/FileSteps.h"
 #include "platform/TextFile.h"
 #include "support/FakeHost.h"
+#include "support/LockedFile.h"
 #include "support/StatusNotices.h"
 #include "support/TempFolder.h"
 #include "support/UnixTools.h"
@@ -397,10 +398,6 @@ ScopedFile WrittenFile(const std::string& path, DWORD access) {
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool NobodyHolds(const std::string& path) {
-    return ScopedFile(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)).IsValid();
-}
-
 TEST_F(FileOpsTest, UnflushedFilesGoToTheDiskInTurnAndAreClosed) {
     std::vector<std::string> names;
     for (const char* name : {"b.geo", "a.ini", "c.tga"}) names.push_back(temp / name);
@@ -414,7 +411,7 @@ TEST_F(FileOpsTest, UnflushedFilesGoToTheDiskInTurnAndAreClosed) {
     EXPECT_EQ(gSteps, (std::vector<std::pair<FileStep, std::string>>{{FileStep::FlushFile, names[0]},
                                                                       {FileStep::FlushFile, names[2]}}));
     for (const std::string& name : names) {
-        EXPECT_TRUE(NobodyHolds(name)) << name;
+        EXPECT_TRUE(LockedFile(name).IsOpen()) << name << " is still held";
         EXPECT_EQ(ReadFile(name), "data of " + name);
     }
 
